@@ -28,8 +28,9 @@
 #include "check.hpp"
 #include "console/backend.hpp"
 #include "console/console.hpp"
-#include "console/encoding.hpp"
-#include "console/freeform.hpp"
+#include "text/encoding.hpp"
+#include "text/freeform.hpp"
+#include "text/typed_line.hpp"
 #include "console/plain_backend.hpp"
 #include "dialogue/dialogue.hpp"
 #include "errors/run_time_error.hpp"
@@ -38,7 +39,7 @@
 namespace quiquadrado::fuzz {
 namespace {
 
-using console::Codeset;
+using text::Codeset;
 
 // ----- The screen as it must look -------------------------------------------------------------
 
@@ -61,7 +62,7 @@ constexpr std::array<std::string_view, 4> explanation = {
 constexpr std::string_view course_lead = "      ou no endere\xe7o ";
 
 // Longest typed line, in characters, and the most bytes one character takes in the codeset.
-constexpr std::size_t typed_characters = console::max_typed_line;
+constexpr std::size_t typed_characters = text::max_typed_line;
 std::size_t bytes_per_character(Codeset codeset) { return codeset == Codeset::utf8 ? 3 : 1; }
 
 // ----- Running the dialogue in memory ---------------------------------------------------------
@@ -146,7 +147,7 @@ struct Checker {
 };
 
 std::string Checker::context() const {
-  return "codeset " + std::string(console::codeset_name(codeset)) + ", exit status " + std::to_string(run.status) +
+  return "codeset " + std::string(text::codeset_name(codeset)) + ", exit status " + std::to_string(run.status) +
          ", standard error \"" + shown(run.err) + "\"";
 }
 
@@ -301,11 +302,11 @@ void check_normal_end(const Checker& check, const std::vector<std::string_view>&
   // that the echo shows differently, or the run would have ended in an error.
   const std::string_view alpha_echo = echo_of(rows, alpha_row, 16, alpha_prompt);
   const std::string_view degrees_echo = echo_of(rows, degrees_row, alpha_row + 1, degrees_prompt);
-  const auto typed_alpha = console::parse_real(alpha_echo);
-  const auto typed_degrees = console::parse_integer(degrees_echo);
-  check(typed_alpha.result == console::LineResult::value || typed_alpha.result == console::LineResult::null_value,
+  const auto typed_alpha = text::parse_real(alpha_echo);
+  const auto typed_degrees = text::parse_integer(degrees_echo);
+  check(typed_alpha.result == text::LineResult::value || typed_alpha.result == text::LineResult::null_value,
         "the echo of alpha reads as a value or a null value", alpha_echo);
-  check(typed_degrees.result == console::LineResult::value || typed_degrees.result == console::LineResult::null_value,
+  check(typed_degrees.result == text::LineResult::value || typed_degrees.result == text::LineResult::null_value,
         "the echo of the degrees of freedom reads as a value or a null value", degrees_echo);
   const float alpha = static_cast<float>(1.0 - static_cast<double>(typed_alpha.value) / 2.0);
   const float half_alpha = static_cast<float>(1.0 - static_cast<double>(alpha));
@@ -320,9 +321,9 @@ void check_normal_end(const Checker& check, const std::vector<std::string_view>&
 
   check(rows[degrees_row + 3] == separator && rows[degrees_row + 9] == separator, "rows 21 and 27 are separators");
   for (std::size_t k = 0; k < explanation.size(); ++k) {
-    check(rows[degrees_row + 4 + k] == console::encode(explanation[k], codeset), "rows 22 to 25 are the explanation");
+    check(rows[degrees_row + 4 + k] == text::encode(explanation[k], codeset), "rows 22 to 25 are the explanation");
   }
-  check(starts_with(rows[degrees_row + 8], console::encode(course_lead, codeset)), "row 26 names the course's page");
+  check(starts_with(rows[degrees_row + 8], text::encode(course_lead, codeset)), "row 26 names the course's page");
   check(rows[degrees_row + 10] == stop_line, "the stop line is the last row");
 }
 
@@ -383,24 +384,24 @@ void check_error_end(const Checker& check, const Run& run, const std::vector<std
   // holds no '?' (which stands for control characters and for characters the codeset lacks).
   if (letter == 'F' && !no_more_lines && codeset == Codeset::cp1252 &&
       last_echo.find('?') == std::string_view::npos) {
-    console::LineResult result{};
+    text::LineResult result{};
     Fault fault{};
     if (degrees_read) {
-      const auto outcome = console::parse_integer(last_echo);
+      const auto outcome = text::parse_integer(last_echo);
       result = outcome.result;
       fault = outcome.fault;
     } else {
-      const auto outcome = console::parse_real(last_echo);
+      const auto outcome = text::parse_real(last_echo);
       result = outcome.result;
       fault = outcome.fault;
     }
-    check(result == console::LineResult::error && std::to_string(describe(fault).number) == number,
+    check(result == text::LineResult::error && std::to_string(describe(fault).number) == number,
           "the reported number is the fault of the line that failed", last_echo);
   }
   if (letter == 'M') {
     check(degrees_read && !all_blanks(last_echo), "a mathematical fault comes only after both reads");
-    const auto alpha = console::parse_real(echo_of(rows, alpha_row, 16, alpha_prompt));
-    const auto degrees = console::parse_integer(last_echo);
+    const auto alpha = text::parse_real(echo_of(rows, alpha_row, 16, alpha_prompt));
+    const auto degrees = text::parse_integer(last_echo);
     const std::optional<Fault> fault = computing_fault(alpha.value, degrees.value);
     check(fault.has_value() && describe(*fault).letter == 'M' && std::to_string(describe(*fault).number) == number,
           "the reported number is the fault of computing with the values typed");
@@ -437,7 +438,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool c_numeric = std::setlocale(LC_NUMERIC, "C") != nullptr;
   quiquadrado::fuzz::require(c_numeric, "the C locale is available", {});
   const std::string_view typed(reinterpret_cast<const char*>(data), size);
-  for (const quiquadrado::console::Codeset codeset : quiquadrado::console::all_codesets) {
+  for (const quiquadrado::text::Codeset codeset : quiquadrado::text::all_codesets) {
     quiquadrado::fuzz::check_run(typed, codeset);
   }
   return 0;

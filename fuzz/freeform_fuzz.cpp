@@ -28,14 +28,14 @@
 #include <type_traits>
 
 #include "check.hpp"
-#include "console/freeform.hpp"
+#include "text/freeform.hpp"
 #include "errors/run_time_error.hpp"
 
 namespace quiquadrado::fuzz {
 namespace {
 
-using console::LineResult;
-using console::ReadOutcome;
+using text::LineResult;
+using text::ReadOutcome;
 
 // The error numbers each read may give for a line; F6500 (no line at all) is the console's.
 constexpr std::array<int, 9> real_fault_numbers = {6100, 6101, 6102, 6103, 6104,
@@ -115,13 +115,13 @@ void check_properties(ReadOutcome<T> (*parse)(std::string_view), std::string_vie
 
   require(same(parse(line), outcome), "the same line gives the same outcome again", line, detail);
 
-  const bool ends_with_eof = !line.empty() && line.back() == console::end_of_file_character;
+  const bool ends_with_eof = !line.empty() && line.back() == text::end_of_file_character;
   if (!ends_with_eof) {
     const std::string indented = " \t " + std::string(line);
     require(same(parse(indented), outcome), "blanks and tabs in front change nothing", line,
             [&] { return detail() + "; indented: " + outcome_text(parse(indented)); });
   }
-  const bool tail_ends_with_eof = !tail.empty() && tail.back() == console::end_of_file_character;
+  const bool tail_ends_with_eof = !tail.empty() && tail.back() == text::end_of_file_character;
   if (!ends_with_eof && outcome.result != LineResult::next_line && !tail_ends_with_eof) {
     const std::string longer = std::string(line) + " " + std::string(tail);
     require(same(parse(longer), outcome), "what follows the value after a blank is ignored", line, [&] {
@@ -209,7 +209,7 @@ bool begins_quoted(std::string_view text) {
 }
 
 LineReading line_reading(std::string_view line) {
-  if (!line.empty() && line.back() == console::end_of_file_character) {
+  if (!line.empty() && line.back() == text::end_of_file_character) {
     return fails(Fault::read_end_of_file_character);
   }
   const std::size_t begin = line.find_first_not_of(" \t");
@@ -288,15 +288,15 @@ ReadOutcome<std::int32_t> expected_integer(const LineReading& reading) {
 
 void check_line(std::string_view line) {
   std::string tail(line.rbegin(), line.rend());
-  check_properties(console::parse_real, line, tail, real_fault_numbers, "real");
-  check_properties(console::parse_integer, line, tail, integer_fault_numbers, "integer");
+  check_properties(text::parse_real, line, tail, real_fault_numbers, "real");
+  check_properties(text::parse_integer, line, tail, integer_fault_numbers, "integer");
 
   const LineReading reading = line_reading(line);
-  const ReadOutcome<float> real = console::parse_real(line);
+  const ReadOutcome<float> real = text::parse_real(line);
   const ReadOutcome<float> real_expected = expected_real(reading);
   require(same(real, real_expected), "the real read agrees with strtod and the line's rules", line,
           [&] { return "read: " + outcome_text(real) + "\nexpected: " + outcome_text(real_expected); });
-  const ReadOutcome<std::int32_t> integer = console::parse_integer(line);
+  const ReadOutcome<std::int32_t> integer = text::parse_integer(line);
   const ReadOutcome<std::int32_t> integer_expected = expected_integer(reading);
   require(same(integer, integer_expected),
           "the integer read agrees with from_chars and the line's rules", line, [&] {

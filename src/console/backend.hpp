@@ -21,9 +21,6 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// Longest line the user can type; further keys only ring the bell.
-inline constexpr int max_typed_line = 128;
-
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -32,8 +29,8 @@ class Backend {
   virtual void write_text(std::string_view text) = 0;
   // Moves the cursor to column 1 of the next row.
   virtual void line_break() = 0;
-  // Reads one line typed by the user, echoed at the cursor, without its Enter, at most
-  // max_typed_line characters. On return the cursor is in column 1 of the next row. Returns
+  // Reads one line typed by the user, echoed at the cursor, without its Enter, by the rule of
+  // text/typed_line.hpp (Tab as eight blanks, at most 128 characters). On return the cursor is in column 1 of the next row. Returns
   // nothing when no line can be delivered (end of input).
   virtual std::optional<std::string> read_line() = 0;
 

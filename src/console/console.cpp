@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-
 namespace quiquadrado::console {
 
 void Console::write_record(std::string_view text) {
@@ -25,9 +24,10 @@ std::string Console::next_line() {
 
 // Feeds typed lines to parse until one yields a value, a null value or an error.
 template <typename T>
-void Console::read_value(T& variable, ReadOutcome<T> (*parse)(std::string_view)) {
+void Console::read_value(T& variable, text::ReadOutcome<T> (*parse)(std::string_view)) {
+  using text::LineResult;
   for (;;) {
-    const ReadOutcome<T> outcome = parse(next_line());
+    const text::ReadOutcome<T> outcome = parse(next_line());
     switch (outcome.result) {
       case LineResult::next_line: continue;
       case LineResult::value: variable = outcome.value; return;
@@ -37,8 +37,8 @@ void Console::read_value(T& variable, ReadOutcome<T> (*parse)(std::string_view))
   }
 }
 
-void Console::read_real(float& variable) { read_value(variable, parse_real); }
-void Console::read_integer(std::int32_t& variable) { read_value(variable, parse_integer); }
+void Console::read_real(float& variable) { read_value(variable, text::parse_real); }
+void Console::read_integer(std::int32_t& variable) { read_value(variable, text::parse_integer); }
 
 void Console::stop_program() {
   if (line_open_) backend_.line_break();

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/backend.hpp"
-#include "console/freeform.hpp"
+#include "text/freeform.hpp"
 #include "errors/run_time_error.hpp"
 
 namespace quiquadrado::console {
@@ -44,7 +44,7 @@ class Console {
   // Takes the next typed line, or throws F6500 when the console has none.
   std::string next_line();
   template <typename T>
-  void read_value(T& variable, ReadOutcome<T> (*parse)(std::string_view));
+  void read_value(T& variable, text::ReadOutcome<T> (*parse)(std::string_view));
 
   Backend& backend_;
   bool line_open_ = false;  // a record or prompt was written and no line break has followed

@@ -4,32 +4,31 @@
 // colour or clear, and no end-of-run prompt.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/backend.hpp"
-#include "console/encoding.hpp"
+#include "text/encoding.hpp"
 
 namespace quiquadrado::console {
 
-// Standard output could not be written (a full disk, a closed file).
-class OutputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// Waits until the input has a byte to read or is at its end; false when it cannot wait. The
+// platform's: the plain back end itself knows nothing of descriptors.
+using InputWait = std::function<bool()>;
 
 class PlainBackend final : public Backend {
  public:
-  // input_descriptor is the descriptor under in, if it has one: when in finds no byte because
-  // the descriptor is non-blocking (someone sharing it made it so), the read waits on it
-  // instead of taking that for the end of the input.
-  PlainBackend(std::istream& in, std::ostream& out, std::ostream& err, Codeset codeset,
-               int input_descriptor = -1) noexcept
-      : in_(in), out_(out), err_(err), codeset_(codeset), input_descriptor_(input_descriptor) {}
+  // When in finds no byte because the descriptor under it is non-blocking (someone sharing it
+  // made it so), the read calls wait_for_input, if given, instead of taking that for the end of
+  // the input.
+  PlainBackend(std::istream& in, std::ostream& out, std::ostream& err, text::Codeset codeset,
+               InputWait wait_for_input = {}) noexcept
+      : in_(in), out_(out), err_(err), codeset_(codeset), wait_for_input_(std::move(wait_for_input)) {}
 
   // Whether a typed line is written after its prompt. Off where the terminal itself has already
   // shown the typing on the same screen (a terminal too plain for the console of its own).
@@ -38,8 +37,8 @@ class PlainBackend final : public Backend {
   void write_text(std::string_view text) override;
   void line_break() override;
   // A line ends at a newline or at the end of the input; a carriage return before the newline
-  // is dropped, a Tab becomes eight blanks as a console shows it, and characters past the 128th
-  // are discarded. No bytes at all before the end of the input: no line.
+  // is dropped, and the characters go into the line by the typed-line rule (a Tab as eight
+  // blanks, nothing past the 128th character). No bytes at all before the end of the input: no line.
   std::optional<std::string> read_line() override;
 
   bool maximize_window(Window) override { return false; }
@@ -56,8 +55,8 @@ class PlainBackend final : public Backend {
   std::istream& in_;          // typed lines
   std::ostream& out_;         // the screen's text
   std::ostream& err_;         // the error report
-  Codeset codeset_;           // codeset of all three streams
-  int input_descriptor_;      // the descriptor under in_, or -1
+  text::Codeset codeset_;     // codeset of all three streams
+  InputWait wait_for_input_;  // waits for a non-blocking input, or empty
   Rgb background_{};          // what set_background_rgb last set
   bool at_line_start_ = true; // nothing written on the current output line yet
   bool echo_typed_lines_ = true;  // write each typed line after its prompt

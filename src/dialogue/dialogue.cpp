@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/fields.hpp"
+#include "text/fields.hpp"
 #include "dialogue/screen_texts.hpp"
 #include "errors/run_time_error.hpp"
 #include "quantiles/quantiles.hpp"
@@ -17,19 +17,19 @@ constexpr console::Rgb background{84, 118, 153};
 
 std::string lower_result_row(std::int32_t degrees_of_freedom, float half_alpha, double lower_critical_value) {
   std::string row(lower_row_lead);
-  row += console::integer_field(degrees_of_freedom, degrees_field_width);
+  row += text::integer_field(degrees_of_freedom, degrees_field_width);
   row += lower_row_middle;
-  row += console::fixed_field(static_cast<double>(half_alpha), probability_field_width);
+  row += text::fixed_field(static_cast<double>(half_alpha), probability_field_width);
   row += result_row_tail;
-  row += console::fixed_field(lower_critical_value, critical_value_field_width);
+  row += text::fixed_field(lower_critical_value, critical_value_field_width);
   return row;
 }
 
 std::string upper_result_row(float alpha, double upper_critical_value) {
   std::string row(upper_row_lead);
-  row += console::fixed_field(static_cast<double>(alpha), probability_field_width);
+  row += text::fixed_field(static_cast<double>(alpha), probability_field_width);
   row += result_row_tail;
-  row += console::fixed_field(upper_critical_value, critical_value_field_width);
+  row += text::fixed_field(upper_critical_value, critical_value_field_width);
   return row;
 }
 

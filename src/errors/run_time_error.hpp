@@ -1,8 +1,8 @@
 // Fatal run-time errors: the closed set of faults that end a run with an error report.
 //
 // Each fault has a letter ('F' for the free-form reader, 'M' for the mathematics), a four-digit
-// number and a short description. The reader and the numerics throw `RunTimeError`; it is caught
-// once, in main, which shows the report and ends the run with exit status 1.
+// number and a short description. The reader and the numerics throw `RunTimeError`; the dialogue's
+// run_program catches it, shows the report and the end-of-run prompt, and answers exit status 1.
 #pragma once
 
 #include <array>
@@ -56,6 +56,17 @@ inline constexpr std::array<FaultInfo, 15> fault_table{{
     {Fault::math_log_domain, 'M', 6201, "LOG: argument negative"},
     {Fault::math_log_singularity, 'M', 6202, "LOG: argument zero"},
 }};
+
+// Each row describes the fault whose value is its index, so that describe() is a lookup.
+constexpr bool rows_in_fault_order() {
+  for (std::size_t i = 0; i < fault_table.size(); ++i) {
+    if (static_cast<std::size_t>(fault_table[i].fault) != i) return false;
+  }
+  return true;
+}
+static_assert(rows_in_fault_order(), "fault_table: each row's fault must be its index");
+static_assert(fault_table.size() == static_cast<std::size_t>(Fault::math_log_singularity) + 1,
+              "fault_table: one row for every fault");
 
 constexpr const FaultInfo& describe(Fault fault) noexcept {
   return fault_table[static_cast<std::size_t>(fault)];

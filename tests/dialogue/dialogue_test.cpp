@@ -24,7 +24,7 @@ Transcript run_typing(std::string_view typed) {
   std::istringstream in{std::string(typed)};
   std::ostringstream out;
   std::ostringstream err;
-  console::PlainBackend backend(in, out, err, console::Codeset::cp1252);
+  console::PlainBackend backend(in, out, err, text::Codeset::cp1252);
   console::Console screen(backend);
   Transcript run;
   run.status = dialogue::run_program(screen);

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "console/colour.hpp"
-#include "console/terminal_facts.hpp"
+#include "terminal/colour.hpp"
+#include "terminal/facts.hpp"
 
-namespace quiquadrado::console {
+namespace quiquadrado::terminal {
 namespace {
 
 std::string describe(const TerminalFacts& facts) {
@@ -41,7 +41,7 @@ TEST(Colour, DepthFromTheTerminalsDescription) {
 
 TEST(Colour, NearestOfThe256Colours) {
   struct Case {
-    Rgb colour;
+    console::Rgb colour;
     int index;
   };
   const Case cases[] = {
@@ -61,7 +61,7 @@ TEST(Colour, NearestOfThe256Colours) {
 }
 
 TEST(Colour, SequencesSetWhiteTextOnTheBackground) {
-  const Rgb blue_grey{84, 118, 153};
+  const console::Rgb blue_grey{84, 118, 153};
   EXPECT_EQ(colour_sequence(blue_grey, ColourDepth::direct), "\x1b[0;38;2;255;255;255;48;2;84;118;153m");
   EXPECT_EQ(colour_sequence(blue_grey, ColourDepth::indexed_256), "\x1b[0;38;5;231;48;5;66m");
   EXPECT_EQ(colour_sequence(blue_grey, ColourDepth::basic_16), "\x1b[0;37;97;44m");
@@ -122,4 +122,4 @@ TEST(TerminalFacts, SizeFromTheTerminalElseTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace quiquadrado::console
+}  // namespace quiquadrado::terminal

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.hpp"
+#include "terminal/keys.hpp"
 
-namespace quiquadrado::console {
+namespace quiquadrado::terminal {
 namespace {
 
 // The keys that bytes give, as a terminal would deliver them; a lone ESC at the end is ended by
 // the wait running out.
-std::vector<Key> keys_of(std::string_view bytes, Codeset codeset = Codeset::utf8) {
+std::vector<Key> keys_of(std::string_view bytes, text::Codeset codeset = text::Codeset::utf8) {
   KeyDecoder decoder(codeset);
   for (const char c : bytes) decoder.feed(static_cast<unsigned char>(c));
   if (decoder.in_escape()) decoder.escape_timeout();
@@ -104,12 +104,12 @@ TEST(KeyDecoder, BytesToKeys) {
 }
 
 TEST(KeyDecoder, OneByteCodesets) {
-  EXPECT_EQ(keys_of("\xe7\xe9", Codeset::latin1), keys("\xe7\xe9"));
-  EXPECT_EQ(keys_of("\xa4", Codeset::latin9), keys("\x80"));  // the euro sign of Latin-9
+  EXPECT_EQ(keys_of("\xe7\xe9", text::Codeset::latin1), keys("\xe7\xe9"));
+  EXPECT_EQ(keys_of("\xa4", text::Codeset::latin9), keys("\x80"));  // the euro sign of Latin-9
 }
 
 TEST(KeyDecoder, EscapeWaitsForTheRestOfItsSequence) {
-  KeyDecoder decoder(Codeset::utf8);
+  KeyDecoder decoder(text::Codeset::utf8);
   decoder.feed(0x1b);
   EXPECT_TRUE(decoder.in_escape());
   EXPECT_FALSE(decoder.next());
@@ -130,4 +130,4 @@ TEST(KeyDecoder, EscapeWaitsForTheRestOfItsSequence) {
 }
 
 }  // namespace
-}  // namespace quiquadrado::console
+}  // namespace quiquadrado::terminal

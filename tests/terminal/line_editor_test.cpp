@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.hpp"
-#include "console/line_editor.hpp"
+#include "terminal/keys.hpp"
+#include "terminal/line_editor.hpp"
 
-namespace quiquadrado::console {
+namespace quiquadrado::terminal {
 namespace {
 
 struct Typing {
@@ -22,7 +22,7 @@ struct Typing {
 };
 
 // Types bytes into a fresh editor, as a terminal would deliver them.
-Typing type(std::string_view bytes, Codeset codeset = Codeset::utf8) {
+Typing type(std::string_view bytes, text::Codeset codeset = text::Codeset::utf8) {
   KeyDecoder keys(codeset);
   LineEditor editor;
   Typing typing;
@@ -103,4 +103,4 @@ TEST(LineEditor, EndsOfTheLine) {
 }
 
 }  // namespace
-}  // namespace quiquadrado::console
+}  // namespace quiquadrado::terminal

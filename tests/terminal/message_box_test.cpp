@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/message_box.hpp"
-#include "console/terminal_box.hpp"
-#include "console/terminal_frame.hpp"
+#include "terminal/message_box.hpp"
+#include "terminal/box_painting.hpp"
+#include "terminal/frame.hpp"
 
-namespace quiquadrado::console {
+namespace quiquadrado::terminal {
 namespace {
 
 MessageBox end_of_run_box() {
@@ -141,4 +141,4 @@ TEST(MessageBox, CutToASmallScreenKeepsBordersTitleAndButtons) {
 }
 
 }  // namespace
-}  // namespace quiquadrado::console
+}  // namespace quiquadrado::terminal

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_model.hpp"
+#include "terminal/screen_model.hpp"
 
-namespace quiquadrado::console {
+namespace quiquadrado::terminal {
 namespace {
 
 TEST(ScreenModel, WrapsLongLinesAtTheWidth) {
@@ -119,4 +119,4 @@ TEST(ScreenModel, DegenerateSizesStillGiveOneCell) {
 }
 
 }  // namespace
-}  // namespace quiquadrado::console
+}  // namespace quiquadrado::terminal

@@ -9,18 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "console/colour.hpp"
-#include "console/plain_backend.hpp"
-#include "console/terminal_console.hpp"
+#include "errors/interrupted.hpp"
+#include "errors/output_error.hpp"
+#include "terminal/colour.hpp"
+#include "terminal/terminal_console.hpp"
 #include "test_terminal.hpp"
 
-namespace quiquadrado::console {
+namespace quiquadrado::terminal {
 namespace {
 
 using testing::FakeDevice;
-using testing::Interrupted;
 
-constexpr Rgb blue_grey{84, 118, 153};
+constexpr console::Rgb blue_grey{84, 118, 153};
 constexpr std::string_view truecolour = "\x1b[0;38;2;255;255;255;48;2;84;118;153m";
 const TerminalFacts xterm_truecolour{"xterm-256color", "truecolor", false, false};
 const TerminalFacts inside_tmux{"tmux-256color", "", false, true};
@@ -38,7 +38,7 @@ std::string row_text_of(std::size_t n) {
 // A console on a fake terminal of the given size; device() is the terminal.
 class Session {
  public:
-  explicit Session(TerminalSize size, const TerminalFacts& facts = xterm_truecolour, Codeset codeset = Codeset::utf8) {
+  explicit Session(TerminalSize size, const TerminalFacts& facts = xterm_truecolour, text::Codeset codeset = text::Codeset::utf8) {
     auto device = std::make_unique<FakeDevice>(size);
     device_ = device.get();
     console_ = std::make_unique<TerminalConsole>(std::move(device), codeset, facts);
@@ -49,10 +49,10 @@ class Session {
 
   // What the program does first: windows, colour, clears, then rows of text as records.
   void prepare(int rows) {
-    console_->maximize_window(Window::main);
+    console_->maximize_window(console::Window::main);
     console_->set_background_rgb(blue_grey);
     console_->clear_console();
-    console_->maximize_window(Window::console);
+    console_->maximize_window(console::Window::console);
     console_->clear_console();
     for (int i = 1; i <= rows; ++i) {
       if (i > 1) console_->line_break();
@@ -66,7 +66,7 @@ class Session {
   }
   // The screen shows exactly the frame the console drew.
   ::testing::AssertionResult consistent() {
-    FrameRenderer renderer(Codeset::utf8);
+    FrameRenderer renderer(text::Codeset::utf8);
     return screen().shows(console_->frame(), renderer, truecolour);
   }
 
@@ -111,13 +111,13 @@ TEST(TerminalConsole, ColourDepthFollowsTheTerminal) {
 
 TEST(TerminalConsole, WindowOperationOnlyOutsideMultiplexers) {
   Session outside({20, 5});
-  EXPECT_TRUE(outside.console().maximize_window(Window::main));
+  EXPECT_TRUE(outside.console().maximize_window(console::Window::main));
   EXPECT_EQ(outside.screen().window_operations(), 1);
-  EXPECT_TRUE(outside.console().maximize_window(Window::console));
+  EXPECT_TRUE(outside.console().maximize_window(console::Window::console));
   EXPECT_EQ(outside.screen().window_operations(), 1);
 
   Session tmux({20, 5}, inside_tmux);
-  EXPECT_FALSE(tmux.console().maximize_window(Window::main));
+  EXPECT_FALSE(tmux.console().maximize_window(console::Window::main));
   EXPECT_EQ(tmux.screen().window_operations(), 0);
 }
 
@@ -219,7 +219,8 @@ TEST(TerminalConsole, CtrlCEndsTheRunAheadOfTypedAhead) {
   session.prepare(1);
   session.device().type("0.05\r10\r\x03");
   EXPECT_THROW(session.console().read_line(), Interrupted);
-  EXPECT_TRUE(session.device().restored());
+  // The terminal is given back by whoever owns the console, on the way out (main).
+  EXPECT_FALSE(session.device().restored());
 }
 
 TEST(TerminalConsole, ResizeDuringAReadLosesNothing) {
@@ -476,7 +477,7 @@ TEST(TerminalConsole, BoxOnASmallTerminalSitsAtTheBottom) {
 }
 
 TEST(TerminalConsole, FinalScreenInAOneByteCodeset) {
-  Session session({40, 10}, xterm_truecolour, Codeset::latin1);
+  Session session({40, 10}, xterm_truecolour, text::Codeset::latin1);
   session.screen().use_one_byte_characters();
   session.prepare(0);
   session.console().write_text("      ou no endere\xe7o ");
@@ -490,4 +491,4 @@ TEST(TerminalConsole, FinalScreenInAOneByteCodeset) {
 }
 
 }  // namespace
-}  // namespace quiquadrado::console
+}  // namespace quiquadrado::terminal

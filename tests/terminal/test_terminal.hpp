@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "console/message_box.hpp"
-#include "console/plain_backend.hpp"  // OutputError
-#include "console/terminal_device.hpp"
-#include "console/terminal_frame.hpp"
+#include "terminal/message_box.hpp"
+#include "errors/output_error.hpp"
+#include "terminal/terminal_device.hpp"
+#include "terminal/frame.hpp"
 
-namespace quiquadrado::console::testing {
+namespace quiquadrado::terminal::testing {
 
 struct ScreenCell {
   std::string text = " ";  // the character's bytes as sent
@@ -204,9 +204,6 @@ class TestTerminal {
   int window_operations_ = 0;
 };
 
-// Thrown by FakeDevice::interrupt in place of ending the process.
-struct Interrupted {};
-
 // A terminal device for tests: typed input from a script, output into a TestTerminal (and, once
 // the terminal is given back, into the normal screen's text).
 class FakeDevice final : public TerminalDevice {
@@ -270,10 +267,6 @@ class FakeDevice final : public TerminalDevice {
   }
   void set_hangup_ends_input(bool ends_input) override { hangup_ends_input_ = ends_input; }
   void restore() override { restored_ = true; }
-  [[noreturn]] void interrupt() override {
-    restored_ = true;
-    throw Interrupted{};
-  }
 
   TestTerminal& screen() { return screen_; }
   const std::string& written() const { return written_; }
@@ -301,4 +294,4 @@ class FakeDevice final : public TerminalDevice {
   std::vector<MessageBox> windows_;
 };
 
-}  // namespace quiquadrado::console::testing
+}  // namespace quiquadrado::terminal::testing

@@ -1,0 +1,25 @@
+// The terminal device on POSIX: raw mode, the alternate screen, resize and stop signals, and
+// the one restore that every way out of the process goes through.
+#pragma once
+
+#include <termios.h>
+
+#include "terminal/facts.hpp"
+#include "terminal/terminal_device.hpp"
+
+namespace quiquadrado::platform {
+
+// Takes the terminal on standard input and output: saves its settings, installs the signal
+// handlers, enters raw mode and the alternate screen. When any step fails, or a device is open
+// already, no device but the reason (and the terminal untouched).
+terminal::DeviceOpening open_posix_terminal();
+
+// The device for the console: the terminal on standard input and output when both are one and
+// the facts name a terminal worth drawing on (open_posix_terminal), else the reason why not.
+terminal::DeviceOpening open_terminal_device(const terminal::TerminalFacts& facts);
+
+// The saved settings with what the console needs: bytes as they are typed, one at a time, no
+// echo, no signals from keys, no flow control; output processing (OPOST) left as it was.
+termios raw_settings(const termios& saved);
+
+}  // namespace quiquadrado::platform

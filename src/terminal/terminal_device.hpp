@@ -1,0 +1,71 @@
+// The terminal as the console's drawing and key handling sees it: bytes out, typed bytes in,
+// a size, and the events that make the screen's contents unknown. The POSIX implementation
+// (raw mode, the alternate screen, signals) lives in platform/posix/posix_terminal.cpp, the
+// Windows console's in platform/windows/windows_console.cpp; tests use a device of their own.
+// Everything above this interface is free of any platform.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "terminal/facts.hpp"  // TerminalSize
+#include "terminal/message_box.hpp"
+
+namespace quiquadrado::terminal {
+
+enum class InputEvent : std::uint8_t {
+  bytes,         // typed bytes were appended
+  timed_out,     // nothing came within the wait
+  redraw,        // the terminal changed under us (resized, back from a stop): draw it all again
+  end_of_input,  // nothing more will come: end of file, a hang-up, a read error
+};
+
+class TerminalDevice {
+ public:
+  virtual ~TerminalDevice() = default;
+
+  // Waits up to timeout_ms (negative: as long as it takes) for typed bytes, which are appended
+  // to bytes, or for an event. After end_of_input every call answers end_of_input at once.
+  virtual InputEvent read_input(std::string& bytes, int timeout_ms) = 0;
+  // Writes all of bytes; throws OutputError when the terminal takes no more.
+  virtual void write(std::string_view bytes) = 0;
+  // The terminal's size now.
+  virtual TerminalSize size() = 0;
+  // Asks the window around the terminal to fill the display (no answer is awaited).
+  virtual void maximize() = 0;
+  // Shows the box as a window of the system's own and waits for one of its buttons, whose index
+  // it answers; nothing where the system has no such windows, and the console draws the box.
+  virtual std::optional<std::size_t> ask_in_window(const MessageBox& /*box*/) { return std::nullopt; }
+  // While set, a hang-up of the terminal ends the input (the window is closed as if the user
+  // had closed it) instead of ending the process.
+  virtual void set_hangup_ends_input(bool ends_input) = 0;
+  // Gives the terminal back as it was found; later writes go to its normal screen. Safe to
+  // repeat; the device's destructor does it too.
+  virtual void restore() = 0;
+};
+
+// Why no device could be had, and so the plain console serves the run: a closed set, each with
+// a text (describe), so that a test or a reader can tell why the plain console was chosen.
+enum class NoTerminal : std::uint8_t {
+  not_a_terminal,  // standard input or output is no terminal (a pipe, a file)
+  dumb_terminal,   // TERM is unset, empty or "dumb": the terminal can do no more than print
+  already_open,    // another device holds the terminal already
+  no_settings,     // the terminal's settings could not be read
+  no_wake_pipe,    // the pipe through which signals wake the input wait could not be made
+  no_raw_mode,     // the terminal refused raw mode
+  no_screen,       // the terminal took no output when the console's screen was set up
+};
+
+std::string_view describe(NoTerminal reason) noexcept;
+
+// A device, or the reason there is none.
+struct DeviceOpening {
+  std::unique_ptr<TerminalDevice> device;  // null when the terminal cannot be had
+  NoTerminal reason{};                     // why, when device is null
+};
+
+}  // namespace quiquadrado::terminal

@@ -1,0 +1,74 @@
+# Reads every source file under SOURCE_DIR and fails when one includes a project header that
+# its folder may not use, or when a file outside platform/ tests _WIN32 (or main.cpp any #if).
+#
+#   errors             errors
+#   quantiles          errors
+#   text               errors, text
+#   console            errors, text, console
+#   terminal           errors, text, console, terminal
+#   platform/NAME      errors, text, console, terminal, platform/NAME
+#   dialogue           errors, text, console, quantiles, dialogue
+#   main.cpp           anything but terminal and platform: it knows only the console's face
+#
+# Nothing includes dialogue but main.cpp.
+cmake_minimum_required(VERSION 3.25)
+
+set(allowed_errors errors)
+set(allowed_quantiles errors quantiles)
+set(allowed_text errors text)
+set(allowed_console errors text console)
+set(allowed_terminal errors text console terminal)
+set(allowed_dialogue errors text console quantiles dialogue)
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.hpp)
+set(faults 0)
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^[^/]+" layer "${source}")
+  if(layer STREQUAL "platform")
+    string(REGEX MATCH "^platform/[^/]+" own "${source}")
+    set(allowed errors text console terminal ${own})
+  elseif(source STREQUAL "main.cpp")
+    set(allowed errors text console quantiles dialogue)
+  elseif(DEFINED allowed_${layer})
+    set(allowed ${allowed_${layer}})
+  else()
+    message(SEND_ERROR "${source}: a folder the layers do not name")
+    math(EXPR faults "${faults} + 1")
+    continue()
+  endif()
+
+  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+    if(header MATCHES "^platform/")
+      string(REGEX MATCH "^platform/[^/]+" used "${header}")
+    else()
+      string(REGEX MATCH "^[^/]+" used "${header}")
+    endif()
+    if(NOT used IN_LIST allowed)
+      message(SEND_ERROR "${source} includes ${header}: ${layer} may not use ${used}")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+
+  if(NOT layer STREQUAL "platform")
+    file(STRINGS ${SOURCE_DIR}/${source} platform_tests REGEX "_WIN32")
+    if(platform_tests)
+      message(SEND_ERROR "${source} tests _WIN32: platform code belongs under platform/")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endif()
+  if(source STREQUAL "main.cpp")
+    file(STRINGS ${SOURCE_DIR}/${source} conditionals REGEX "^[ \t]*#[ \t]*if")
+    if(conditionals)
+      message(SEND_ERROR "main.cpp has conditional compilation: it is the same on every platform")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endif()
+endforeach()
+
+list(LENGTH sources count)
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} includes against the layers in ${count} files")
+endif()
+message(STATUS "${count} files, every include along the layers")

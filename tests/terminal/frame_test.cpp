@@ -61,6 +61,46 @@ TEST(FrameRenderer, LaterFramesSendOnlyWhatChanged) {
   EXPECT_GT(renderer.update(frame).size(), 36u);
 }
 
+// Each style in its colours, as the terminal receives them.
+TEST(FrameRenderer, EachStyleInItsColours) {
+  const struct {
+    Style style;
+    std::string_view sgr;
+  } cases[] = {
+      {Style::console, console_sgr},
+      {Style::box, "\x1b[0;30;47m"},                // black on light grey
+      {Style::box_title, "\x1b[0;1;37;97;44m"},     // bold white on blue
+      {Style::error_icon, "\x1b[0;1;37;97;41m"},    // bold white on red
+      {Style::warning_icon, "\x1b[0;30;43;103m"},   // black on yellow
+      {Style::focused_button, "\x1b[0;1;7;30;47m"}, // reversed: light on black
+      {Style::status, "\x1b[0;30;47m"},             // black on light grey
+  };
+  for (const auto& c : cases) {
+    FrameRenderer renderer(text::Codeset::utf8);
+    renderer.set_console_colours(std::string(console_sgr));
+    TestTerminal terminal(4, 1);
+    Frame frame(4, 1);
+    frame.put_text(0, 1, "x", c.style);
+    terminal.receive(renderer.update(frame));
+    EXPECT_EQ(terminal.cell(0, 1).sgr, c.sgr) << static_cast<int>(c.style);
+    EXPECT_EQ(terminal.cell(0, 2).sgr, console_sgr) << static_cast<int>(c.style);
+  }
+}
+
+// Text longer than its room ends at the frame's edge: not one cell of the next row is touched.
+TEST(Frame, TextAndFillsStopAtTheRightEdge) {
+  for (const std::size_t width : {1u, 2u, 5u}) {
+    Frame frame(width, 3);
+    frame.put_text(0, width - 1, "abcdefgh", Style::box);
+    frame.fill(1, 0, width + 3, Cell{'z', Glyph::text, Style::status});
+    EXPECT_EQ(frame.row_text(0), std::string(width - 1, ' ') + "a") << width;
+    EXPECT_EQ(frame.row_text(1), std::string(width, 'z')) << width;
+    EXPECT_EQ(frame.row_text(2), std::string(width, ' ')) << width;
+    frame.put_text(2, 0, std::string(width + 1, 'q'), Style::console);  // the last row: nothing beyond it
+    EXPECT_EQ(frame.row_text(2), std::string(width, 'q')) << width;
+  }
+}
+
 TEST(FrameRenderer, GlyphsAndCharactersInTheTerminalsCodeset) {
   struct Case {
     text::Codeset codeset;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/escaped.hpp"
 #include "terminal/keys.hpp"
 
 namespace quiquadrado::terminal {
@@ -48,22 +49,6 @@ std::vector<Key> keys(std::string_view text) {
   return result;
 }
 
-std::string shown(std::string_view bytes) {
-  std::string text;
-  static const char hex[] = "0123456789abcdef";
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f) {
-      text += c;
-    } else {
-      text += "\\x";
-      text += hex[byte >> 4];
-      text += hex[byte & 15];
-    }
-  }
-  return text;
-}
-
 TEST(KeyDecoder, BytesToKeys) {
   struct Case {
     std::string_view typed;
@@ -83,9 +68,18 @@ TEST(KeyDecoder, BytesToKeys) {
       // Function keys, Delete, paste markers, the Linux console's F1: whole, and ignored.
       {"\x1b[15~\x1b[3~\x1bOP\x1b[[A" "7", "{ign}{ign}{ign}{ign}7"},
       {"\x1b[200~12\x1b[201~", "{ign}12{ign}"},
+      // Private parameters ('?', '<', '=', '>') belong to the sequence: nothing of it is typed.
+      {"\x1b[?1;2c" "8", "{ign}8"},
+      {"\x1b[>0;95;0c\x1b[<0;3;4M", "{ign}{ign}"},
+      // '[' after ESC [ is the Linux console's: one more byte; after parameters it is a final byte.
+      {"\x1b[1[x", "{ign}x"},
+      {"\x1b[[Ax", "{ign}x"},
       // Alt with a key is one ignored key, also with a character beyond ASCII.
       {"\x1b" "a1", "{ign}1"},
       {"\x1b\xc3\xa7" "2", "2"},
+      {"\x1b\x80" "3", "3"},                   // Alt with a stray byte: nothing typed
+      {"\x1b\xc3\x01" "4", "{ign}4"},          // Alt's character cut short: the next one stays
+      {"\x1b\xe2\x82\r" "5", "{enter}5"},
       // A lone Escape, once the wait for the rest runs out; two ESCs start one sequence.
       {"\x1b", "{esc}"},
       {"\x1b\x1b[C", "{right}"},
@@ -99,8 +93,9 @@ TEST(KeyDecoder, BytesToKeys) {
       {"\xe2\x82\xac", "\x80"},                  // the euro sign
       {"\xe2\x86\x92", "?"},                     // an arrow Windows-1252 lacks
       {"\xc3\r", "?{enter}"},                    // a character cut short by Enter
+      {"\xc2\x80", "?"},                         // U+0080 is no Windows-1252 character
   };
-  for (const Case& c : cases) EXPECT_EQ(keys_of(c.typed), keys(c.keys)) << shown(c.typed);
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.typed), keys(c.keys)) << quiquadrado::testing::escaped(c.typed);
 }
 
 TEST(KeyDecoder, OneByteCodesets) {

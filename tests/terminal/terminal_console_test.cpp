@@ -302,6 +302,39 @@ TEST(TerminalConsole, ErrorBoxShowsTitleIconTextAndButton) {
   EXPECT_EQ(screen.row_text(12), "      row 13");
 }
 
+// Back from a stop with a box open: the shell showed the cursor meanwhile, and the redraw hides it
+// again.
+TEST(TerminalConsole, BackFromAStopWithABoxOpenTheCursorStaysHidden) {
+  Session session({80, 24});
+  session.prepare(13);
+  session.device().suspend_and_resume();
+  session.device().hold_input();
+  EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), std::runtime_error);
+  EXPECT_FALSE(session.screen().cursor_visible());
+  EXPECT_TRUE(session.consistent());
+  EXPECT_NE(session.screen().find_row("Exit Window?"), session.screen().rows()) << session.screen().dump();
+}
+
+// On terminals down to one cell, every frame stays inside the terminal, boxes and hint included.
+TEST(TerminalConsole, NarrowTerminalsKeepEveryFrameInside) {
+  for (const TerminalSize size : {TerminalSize{1, 1}, TerminalSize{2, 2}, TerminalSize{7, 3}, TerminalSize{13, 5},
+                                  TerminalSize{30, 8}}) {
+    Session session(size);
+    session.prepare(20);
+    session.prompt(std::string(200, 'w'));
+    session.device().type("0.05" + std::string(130, 'x') + "\r");
+    EXPECT_TRUE(session.console().read_line().has_value());
+    EXPECT_TRUE(session.consistent()) << size.columns << "x" << size.rows;
+    session.device().type("\r");
+    session.console().report_error("run-time error ", "F6101: READ() - " + std::string(150, 'e'));
+    EXPECT_TRUE(session.consistent()) << size.columns << "x" << size.rows;
+    session.device().type("n");
+    session.device().hold_input();
+    EXPECT_THROW(session.console().end_of_run("quiquadrado", 1), std::runtime_error);
+    EXPECT_TRUE(session.consistent()) << size.columns << "x" << size.rows;
+  }
+}
+
 // The end-of-run box after a whole screen of results.
 TEST(TerminalConsole, EndOfRunBoxSitsBelowTheResultsWithNoFocused) {
   Session session({100, 40});

@@ -18,6 +18,7 @@
 
 #include "terminal/message_box.hpp"
 #include "errors/output_error.hpp"
+#include "support/escaped.hpp"
 #include "terminal/terminal_device.hpp"
 #include "terminal/frame.hpp"
 
@@ -113,11 +114,7 @@ class TestTerminal {
     return ::testing::AssertionSuccess();
   }
 
-  static std::string printable(std::string_view bytes) {
-    std::string text;
-    for (const char c : bytes) text += c == '\x1b' ? std::string("\\e") : std::string(1, c);
-    return text;
-  }
+  static std::string printable(std::string_view bytes) { return quiquadrado::testing::escaped(bytes); }
 
  private:
   void take(unsigned char byte) {
@@ -220,6 +217,9 @@ class FakeDevice final : public TerminalDevice {
   void type(std::string bytes) { steps_.push_back(Step{InputEvent::bytes, std::move(bytes), {}}); }
   void resize_to(TerminalSize size) { steps_.push_back(Step{InputEvent::redraw, {}, size}); }
   void pause() { steps_.push_back(Step{InputEvent::timed_out, {}, {}}); }
+  // Ctrl-Z and fg: the terminal was given back to the shell meanwhile, which showed the cursor
+  // and reset the attributes, as the device's restore does; then a redraw at the same size.
+  void suspend_and_resume() { steps_.push_back(Step{InputEvent::redraw, "\x1b[?25h\x1b[0m", {}}); }
   // The terminal hangs up: the input ends and every later write fails.
   void hang_up() { steps_.push_back(Step{InputEvent::end_of_input, {}, {}}); }
   // Boxes are shown as the system's own windows, each answered with the next of these buttons.
@@ -239,7 +239,9 @@ class FakeDevice final : public TerminalDevice {
     steps_.pop_front();
     if (step.event == InputEvent::end_of_input) gone_ = true;
     if (step.event == InputEvent::bytes) bytes += step.bytes;
-    if (step.event == InputEvent::redraw) {
+    if (step.event == InputEvent::redraw && !step.bytes.empty()) {
+      screen_.receive(step.bytes);  // what the shell did to the terminal meanwhile
+    } else if (step.event == InputEvent::redraw) {
       size_ = step.size;
       screen_.resize(size_.columns, size_.rows);
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/escaped.hpp"
 #include "text/freeform.hpp"
 
 namespace quiquadrado::text {
@@ -80,24 +81,7 @@ std::string expected_text(const Expected& expected) {
 }
 
 // The line with every byte outside printable ASCII as \xNN.
-std::string shown(std::string_view line) {
-  if (line.size() > 60) {
-    std::string text = std::to_string(line.size());
-    text.insert(text.begin(), '(');
-    text.append(" bytes) ").append(shown(line.substr(0, 60)));
-    return text;
-  }
-  std::ostringstream out;
-  for (const char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f) {
-      out << c;
-    } else {
-      out << "\\x" << std::hex << std::setw(2) << std::setfill('0') << static_cast<int>(byte);
-    }
-  }
-  return out.str();
-}
+std::string shown(std::string_view line) { return quiquadrado::testing::escaped(line, 120); }
 
 struct Case {
   std::string_view line;
@@ -377,6 +361,8 @@ const Case decimal_integer_cases[] = {
     {"2147483648", value(2147483648.0), fails(F6100)},
     {"-2147483649", value(-2147483649.0), fails(F6100)},
     {"99999999999999999999", value(1e20), fails(F6100)},
+    {"21474836480", value(21474836480.0), fails(F6100)},    // ten times the largest, and more
+    {"-21474836480", value(-21474836480.0), fails(F6100)},  // whose low 32 bits are the smallest
     {"3.5", value(3.5), fails(F6101)},
     {"10.0", value(10), fails(F6101)},
     {"1e1", value(10), fails(F6101)},
@@ -430,6 +416,10 @@ const Case based_integer_cases[] = {
     {"x#1", fails(F6103), fails(F6101)},
     {"1x#1", fails(F6103), fails(F6101)},
     {"+-16#1", fails(F6103), fails(F6101)},
+    {"36#1.", fails(F6103), fails(F6101)},  // '.', '[', '{' and '/' border the digits and letters
+    {"36#[", fails(F6103), fails(F6101)},
+    {"36#{", fails(F6103), fails(F6101)},
+    {"10#:", fails(F6103), fails(F6101)},
     // A second base mark.
     {"16#1#", fails(F6103), fails(F6302)},
     {"##", fails(F6103), fails(F6302)},
@@ -442,6 +432,8 @@ const Case based_integer_cases[] = {
     {"37#1", fails(F6103), fails(F6303)},
     {"-37#1", fails(F6103), fails(F6303)},
     {"37#", fails(F6103), fails(F6303)},
+    {"360#10", fails(F6103), fails(F6303)},  // no base is clipped into range
+    {"100#1", fails(F6103), fails(F6303)},
     {"99999999999999999999#1", fails(F6103), fails(F6303)},
 };
 

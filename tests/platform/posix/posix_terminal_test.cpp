@@ -1,18 +1,36 @@
-// The POSIX terminal's raw settings.
+// The POSIX terminal: its raw settings, and why no terminal could be had.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
 #include <string>
 #include <vector>
 
-#include "console/plain_backend.hpp"
 #include "platform/posix/posix_terminal.hpp"
 
 namespace quiquadrado::platform {
 namespace {
+
+// Standard input redirected from a file: no terminal, and the reason says so, whatever TERM says.
+TEST(PosixTerminal, NoTerminalOnARedirectedInput) {
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  const int saved_input = ::dup(STDIN_FILENO);
+  ASSERT_GE(saved_input, 0);
+  ASSERT_EQ(::dup2(::fileno(file), STDIN_FILENO), STDIN_FILENO);
+  for (const char* term : {"xterm-256color", "dumb", ""}) {
+    const terminal::DeviceOpening opening = open_terminal_device(terminal::TerminalFacts{term, "", false, false});
+    EXPECT_EQ(opening.device, nullptr) << term;
+    EXPECT_EQ(opening.reason, terminal::NoTerminal::not_a_terminal) << term;
+    EXPECT_EQ(terminal::describe(opening.reason), "standard input or output is not a terminal");
+  }
+  ::dup2(saved_input, STDIN_FILENO);
+  ::close(saved_input);
+  std::fclose(file);
+}
 
 // A terminal as a shell leaves it: canonical, echoing, with signals, flow control, CR to LF and
 // output processing.

@@ -91,8 +91,8 @@ TEST(FrameRenderer, EachStyleInItsColours) {
 TEST(Frame, TextAndFillsStopAtTheRightEdge) {
   for (const std::size_t width : {1u, 2u, 5u}) {
     Frame frame(width, 3);
-    frame.put_text(0, width - 1, "abcdefgh", Style::box);
     frame.fill(1, 0, width + 3, Cell{'z', Glyph::text, Style::status});
+    frame.put_text(0, width - 1, "abcdefgh", Style::box);
     EXPECT_EQ(frame.row_text(0), std::string(width - 1, ' ') + "a") << width;
     EXPECT_EQ(frame.row_text(1), std::string(width, 'z')) << width;
     EXPECT_EQ(frame.row_text(2), std::string(width, ' ')) << width;

@@ -485,16 +485,29 @@ TEST(TerminalConsole, BoxesAsTheSystemsWindows) {
   }
 }
 
+// Ctrl-C wherever the console waits: in either box, after other keys, and at the closing hint.
 TEST(TerminalConsole, CtrlCInTheBoxes) {
-  Session error({40, 12});
-  error.prepare(1);
-  error.device().type("\x03");
-  EXPECT_THROW(error.console().report_error("run-time error ", "F6500"), Interrupted);
-
-  Session end({40, 12});
-  end.prepare(1);
-  end.device().type("\x03");
-  EXPECT_THROW(end.console().end_of_run("quiquadrado", 0), Interrupted);
+  const struct {
+    bool error_box;     // the error report, else the end-of-run box
+    std::string typed;  // the keys, Ctrl-C last
+  } cases[] = {
+      {true, "\x03"},
+      {true, "x\x1b[C\x03"},
+      {false, "\x03"},
+      {false, "\t\x03"},
+      {false, "n\x03"},  // No, then Ctrl-C at "Press any key to close the window."
+  };
+  for (const auto& c : cases) {
+    Session session({40, 12});
+    session.prepare(1);
+    session.device().type(c.typed);
+    if (c.error_box) {
+      EXPECT_THROW(session.console().report_error("run-time error ", "F6500"), Interrupted) << c.typed;
+    } else {
+      EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), Interrupted) << c.typed;
+    }
+    EXPECT_FALSE(session.device().input_left()) << c.typed;
+  }
 }
 
 TEST(TerminalConsole, BoxOnASmallTerminalSitsAtTheBottom) {

@@ -1,5 +1,6 @@
 # Reads every source file under SOURCE_DIR and fails when one includes a project header that
-# its folder may not use, or when a file outside platform/ tests _WIN32 (or main.cpp any #if).
+# its folder may not use, or when a file outside platform/ tests _WIN32 (or main.cpp any #if);
+# no file under the folders of OTHER_DIRS may test _WIN32 either.
 #
 #   errors             errors
 #   quantiles          errors
@@ -65,6 +66,20 @@ foreach(source IN LISTS sources)
       math(EXPR faults "${faults} + 1")
     endif()
   endif()
+endforeach()
+
+# Other trees (tests, fuzz targets) keep no platform tests either: a system's code is a file of
+# its own, chosen by the build.
+string(REPLACE "|" ";" other_dirs "${OTHER_DIRS}")  # folders separated by |
+foreach(dir IN LISTS other_dirs)
+  file(GLOB_RECURSE others ${dir}/*.cpp ${dir}/*.hpp)
+  foreach(other IN LISTS others)
+    file(STRINGS ${other} platform_tests REGEX "_WIN32")
+    if(platform_tests)
+      message(SEND_ERROR "${other} tests _WIN32: a system's code is a file of its own")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
 endforeach()
 
 list(LENGTH sources count)

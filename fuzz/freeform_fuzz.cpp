@@ -224,7 +224,7 @@ LineReading line_reading(std::string_view line) {
     if (begins_quoted(item)) return fails(Fault::read_quoted_value);
     const std::size_t star = item.find('*');
     if (star == std::string_view::npos || star == 0) return {LineResult::value, {}, item};
-    const IntegerReading count = decimal_reading(item.substr(0, star));
+    const IntegerReading count = integer_reading(item.substr(0, star));
     if (!count.valid) return fails(count.fault);
     if (count.value <= 0) return fails(Fault::read_zero_repeat_count);
     item.remove_prefix(star + 1);

@@ -21,9 +21,10 @@ namespace quiquadrado::text {
 //    or complex constant: F6504. This is checked on the whole value text before any repeat
 //    prefix ('2*5' is F6504, not a bad count) and again on the text after a prefix (2*'a').
 // 6. Repeat prefix: when the value text holds '*' after its first character, the part before the
-//    first '*' is the count: an optional sign and decimal digits (a bad character is F6101, a
-//    count outside the 32-bit range F6100; a sign alone counts as 0). A count of 0, and a
-//    negative count, is F6502.
+//    first '*' is the count, an integer read as an integer value is (an optional sign, then
+//    decimal digits or base#digits), with that read's faults: a bad character is F6101, a count
+//    outside the 32-bit range F6100, a base outside 2..36 F6303, a second '#' F6302; a sign
+//    alone counts as 0. A count of 0, and a negative count, is F6502.
 //    - Nothing after the '*' ("2*", "1*"): a null value.
 //    - Count 1: the rest is read again as a value text, prefix rules included, so 1*2*5 gives
 //      5 and 1*1*1* gives a null value.
@@ -293,7 +294,7 @@ ReadOutcome<T> read_line(std::string_view line, ReadOutcome<T> (*value_of)(std::
     const std::size_t star = item.find('*');
     if (star == std::string_view::npos || star == 0) return value_of(item);
 
-    const ReadOutcome<std::int32_t> count = decimal_integer(item.substr(0, star));
+    const ReadOutcome<std::int32_t> count = integer_value(item.substr(0, star));
     if (count.result == LineResult::error) return fault_outcome<T>(count.fault);
     if (count.value <= 0) return fault_outcome<T>(Fault::read_zero_repeat_count);
     item.remove_prefix(star + 1);

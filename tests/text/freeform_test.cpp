@@ -192,7 +192,18 @@ const Case repeat_cases[] = {
     {"*", fails(F6103), fails(F6101)},
     {"2.0*5", fails(F6101), fails(F6101)},   // the count is an integer for both reads
     {"a*5", fails(F6101), fails(F6101)},
-    {"16#2*5", fails(F6101), fails(F6101)},  // decimal digits only
+    // The count is an integer as an integer value is: decimal, or base#digits.
+    {"16#2*5", value(5), value(5)},
+    {"16#2*10", value(10), value(10)},
+    {"#2*0.05", value(0.05), fails(F6101)},
+    {"-16#1*5", fails(F6502), fails(F6502)},
+    {"16#0*10", fails(F6502), fails(F6502)},
+    {"16#1*16#1*7", value(7), value(7)},
+    {"37#1*5", fails(F6303), fails(F6303)},
+    {"16#1#1*5", fails(F6302), fails(F6302)},
+    {"16#G*5", fails(F6101), fails(F6101)},
+    {"16#100000000*5", fails(F6100), fails(F6100)},
+    {"16#FFFFFFFF*5", fails(F6502), fails(F6502)},  // all 32 bits: -1
     {"2e0*5", fails(F6101), fails(F6101)},
     {"2147483648*5", fails(F6100), fails(F6100)},
     {"99999999999999999999*5", fails(F6100), fails(F6100)},

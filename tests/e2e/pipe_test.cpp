@@ -17,8 +17,9 @@ constexpr bool unwritable_output = true;
 
 class PipedRun : public ::testing::Test {
  protected:
-  Outcome run(const std::string& typed, bool unwritable = false, const char* locale = "C.UTF-8") {
-    return runner_.run(QUIQUADRADO_PATH, typed, unwritable, locale);
+  Outcome run(const std::string& typed, bool unwritable = false, const char* locale = "C.UTF-8",
+              const std::vector<std::string>& arguments = {}) {
+    return runner_.run(QUIQUADRADO_PATH, typed, unwritable, locale, arguments);
   }
 
  private:
@@ -79,6 +80,26 @@ TEST_F(PipedRun, LastLineWithoutNewlineCounts) {
   const Outcome outcome = run("0.05\n10");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_NE(outcome.out.find("  20.483"), std::string::npos);
+}
+
+// --help and --version answer and end without reading; any other argument changes nothing.
+TEST_F(PipedRun, HelpAndVersionAnswerWithoutReading) {
+  const Outcome help = run("0.05\n10\n", false, "C.UTF-8", {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_TRUE(help.out.starts_with("Uso: quiquadrado [--help | --version]\n")) << help.out;
+  EXPECT_NE(help.out.find("distribui\u00e7\u00e3o qui-quadrado"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("man quiquadrado"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("Entre com"), std::string::npos) << "no dialogue";
+
+  const Outcome version = run("", false, "C.UTF-8", {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "quiquadrado " QUIQUADRADO_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+
+  const Outcome other = run("0.05\n10\n", false, "C.UTF-8", {"--verbose", "x"});
+  EXPECT_EQ(other.status, 0);
+  EXPECT_EQ(other.out, run("0.05\n10\n").out);
 }
 
 TEST_F(PipedRun, FullDiskIsAFailureNotASuccess) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quiquadrado::test_support {
 
@@ -21,11 +22,11 @@ class PipedRunner {
   PipedRunner(const PipedRunner&) = delete;
   PipedRunner& operator=(const PipedRunner&) = delete;
 
-  // Runs program with typed as its standard input, in the locale given. With unwritable_output
+  // Runs program with the arguments and typed as its standard input, in the locale given. With unwritable_output
   // its standard output refuses every write (a full device on POSIX; on Windows a file opened
   // for reading only), and out stays empty.
   Outcome run(const std::string& program, const std::string& typed, bool unwritable_output = false,
-              const char* locale = "C.UTF-8");
+              const char* locale = "C.UTF-8", const std::vector<std::string>& arguments = {});
 
  private:
   std::string dir_;  // the scratch folder

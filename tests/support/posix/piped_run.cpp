@@ -38,7 +38,7 @@ PipedRunner::~PipedRunner() {
 }
 
 Outcome PipedRunner::run(const std::string& program, const std::string& typed, bool unwritable_output,
-                         const char* locale) {
+                         const char* locale, const std::vector<std::string>& arguments) {
   const std::string in = dir_ + "/in";
   const std::string out = unwritable_output ? unwritable_device : dir_ + "/out";
   const std::string err = dir_ + "/err";
@@ -51,7 +51,7 @@ Outcome PipedRunner::run(const std::string& program, const std::string& typed, b
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
   Outcome outcome;
-  const pid_t pid = start_program(program, &actions, nullptr, locale);
+  const pid_t pid = start_program(program, &actions, nullptr, locale, arguments);
   posix_spawn_file_actions_destroy(&actions);
   if (pid < 0) return outcome;
   int wait_status = 0;

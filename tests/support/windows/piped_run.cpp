@@ -42,7 +42,7 @@ PipedRunner::~PipedRunner() {
 // The locale is the POSIX program's concern: the Windows program's pipes carry UTF-8 whatever it
 // is.
 Outcome PipedRunner::run(const std::string& program, const std::string& typed, bool unwritable_output,
-                         const char*) {
+                         const char*, const std::vector<std::string>& arguments) {
   const std::string in = dir_ + "/in";
   const std::string out = dir_ + "/out";
   const std::string err = dir_ + "/err";
@@ -62,6 +62,7 @@ Outcome PipedRunner::run(const std::string& program, const std::string& typed, b
   startup.hStdError = error;
   PROCESS_INFORMATION process{};
   std::string command_line = "\"" + program + "\"";
+  for (const std::string& argument : arguments) command_line += " " + argument;  // plain words only
   const bool started = input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
                        error != INVALID_HANDLE_VALUE &&
                        CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,

@@ -2,6 +2,7 @@
 #include "terminal/terminal_console.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@ bool is_character(const Key& key, char lower) {
 
 TerminalConsole::TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset, const TerminalFacts& facts)
     : device_(std::move(device)),
+      codeset_(codeset),
       depth_(choose_colour_depth(facts)),
       may_maximize_(!in_multiplexer(facts)),
       keys_(codeset),
@@ -45,7 +47,10 @@ Frame TerminalConsole::compose() const {
   frame.cursor_row = view.cursor_row;
   frame.cursor_column = view.cursor_column;
   frame.cursor_visible = !box_ && status_.empty();
-  if (box_) paint_box(frame, *box_, place_box(*box_, frame.width(), frame.height(), view.last_used_row));
+  if (box_) {
+    const MessageBox box = wrapped_to(*box_, frame.width());
+    paint_box(frame, box, place_box(box, frame.width(), frame.height(), view.last_used_row));
+  }
   if (!status_.empty()) {
     const std::size_t bottom = frame.height() - 1;
     frame.fill(bottom, 0, frame.width(), Cell{' ', Glyph::text, Style::status});
@@ -72,9 +77,17 @@ void TerminalConsole::show_pending() {
   }
 }
 
-// Ctrl-C ends the run at once: up to main, which gives the terminal back (by ending the device)
-// and ends the process as the interrupt character would.
-void TerminalConsole::interrupt() { throw Interrupted{}; }
+// Ctrl-C ends the run at once, wherever the console waits. Nothing is lost: the screen as it
+// stands stays on the normal screen, as after Yes; then up to main, which ends the process as
+// the interrupt character would.
+void TerminalConsole::interrupt() {
+  try {
+    close_window();
+  } catch (const OutputError&) {
+    // A terminal that takes no more output: the run ends all the same.
+  }
+  throw Interrupted{};
+}
 
 std::optional<Key> TerminalConsole::next_key() {
   for (;;) {
@@ -175,6 +188,7 @@ void TerminalConsole::clear_console() {
 }
 
 void TerminalConsole::report_error(std::string_view title, std::string_view text) {
+  report_ = std::string(title) + std::string(text) + '\n';
   MessageBox box{std::string(title), std::string(error_icon_symbol), {std::string(text)}, {"OK"}, 0, true};
   present();
   if (device_->ask_in_window(box)) return;
@@ -243,6 +257,7 @@ std::size_t TerminalConsole::ask_yes_or_no() {
 // Gives the terminal back, then writes the run's final screen on the normal screen as plain
 // text, where it stays in the terminal's scrollback.
 void TerminalConsole::close_window() {
+  if (closed_) return;
   closed_ = true;
   device_->restore();
   const std::vector<std::string>& lines = model_.lines();
@@ -252,12 +267,16 @@ void TerminalConsole::close_window() {
     text += renderer_.shown_text(lines[i]);
     text += '\n';
   }
+  std::exception_ptr lost;
   try {
     device_->write(text);
   } catch (const OutputError&) {
     // A terminal that has hung up takes no final screen; there is nobody left to read it.
-    if (!input_ended_) throw;
+    if (!input_ended_) lost = std::current_exception();
   }
+  // The report goes where piped runs write it, even when the screen could not be written.
+  if (!report_.empty()) device_->write_error(text::encode(report_, codeset_));
+  if (lost) std::rethrow_exception(lost);
 }
 
 }  // namespace quiquadrado::terminal

@@ -49,11 +49,15 @@ class TerminalConsole final : public console::Backend {
   std::optional<Key> next_key();
   // Draws the frame and rings the bell that the keys taken so far asked for.
   void show_pending();
+  // Ctrl-C: the window closed as after the last answer, then Interrupted thrown.
   [[noreturn]] void interrupt();
   std::size_t ask_yes_or_no();
+  // Gives the terminal back and leaves the screen as it stands on the normal screen as text,
+  // followed on standard error by the error report, if the run had one. Once only.
   void close_window();
 
   std::unique_ptr<TerminalDevice> device_;  // the terminal
+  text::Codeset codeset_;                   // the terminal's codeset
   ColourDepth depth_;                       // how the background colour is sent
   bool may_maximize_;                       // the terminal window is ours to maximise
   ScreenModel model_;                       // what the console shows
@@ -65,6 +69,7 @@ class TerminalConsole final : public console::Backend {
   bool reading_ = false;                    // a line is being typed: show the editor's line
   std::optional<MessageBox> box_;           // the message box over the view
   std::string status_;                      // the status line's text, empty for none
+  std::string report_;                      // the error report's line, empty for none
   console::Rgb background_{};                        // the background last set
   std::string input_;                       // typed bytes read and not yet decoded
   bool input_ended_ = false;                // no more bytes will come

@@ -46,6 +46,9 @@ class TerminalDevice {
   // Gives the terminal back as it was found; later writes go to its normal screen. Safe to
   // repeat; the device's destructor does it too.
   virtual void restore() = 0;
+  // Writes one line (its newline included) to the error stream, standard error, where piped runs
+  // write their reports; nothing is thrown when it cannot be written.
+  virtual void write_error(std::string_view line) = 0;
 };
 
 // Why no device could be had, and so the plain console serves the run: a closed set, each with

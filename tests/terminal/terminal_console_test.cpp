@@ -219,8 +219,10 @@ TEST(TerminalConsole, CtrlCEndsTheRunAheadOfTypedAhead) {
   session.prepare(1);
   session.device().type("0.05\r10\r\x03");
   EXPECT_THROW(session.console().read_line(), Interrupted);
-  // The terminal is given back by whoever owns the console, on the way out (main).
-  EXPECT_FALSE(session.device().restored());
+  // The window closed as after Yes: the screen as it stood stays on the normal screen.
+  EXPECT_EQ(session.device().restores(), 1);
+  EXPECT_EQ(session.device().normal_screen(), "      row 1\n");
+  EXPECT_EQ(session.device().error_stream(), "");
 }
 
 TEST(TerminalConsole, ResizeDuringAReadLosesNothing) {
@@ -300,6 +302,36 @@ TEST(TerminalConsole, ErrorBoxShowsTitleIconTextAndButton) {
   EXPECT_NE(screen.row_text(title - 1).find("\xe2\x94\x8c\xe2\x94\x80"), std::string::npos);  // ┌─
   EXPECT_FALSE(screen.cursor_visible());
   EXPECT_EQ(screen.row_text(12), "      row 13");
+}
+
+// After an error, the report follows the final screen, as the line a piped run writes to
+// standard error, whichever way the window closes.
+TEST(TerminalConsole, TheReportOutlivesTheWindow) {
+  for (const std::string_view answers : {"\ry", "\rn ", "\r"}) {
+    Session session({100, 40});
+    session.prepare(18);
+    session.device().type(std::string(answers));
+    session.console().report_error("run-time error ", "F6101: READ() - invalid character in integer value");
+    session.console().end_of_run("quiquadrado", 1);
+    EXPECT_EQ(session.device().restores(), 1) << answers;
+    EXPECT_TRUE(session.device().normal_screen().ends_with("      row 18\n")) << answers;
+    EXPECT_EQ(session.device().error_stream(), "run-time error F6101: READ() - invalid character in integer value\n")
+        << answers;
+  }
+}
+
+// A box narrower than its text wraps the text inside the box, at blanks where it can.
+TEST(TerminalConsole, BoxTextWrapsOnANarrowTerminal) {
+  Session session({40, 24});
+  session.prepare(2);
+  session.device().hold_input();
+  EXPECT_THROW(session.console().report_error("run-time error ", "F6101: READ() - invalid character in integer value"),
+               std::runtime_error);
+  const std::string screen = session.screen().dump();
+  for (const std::string_view piece : {"F6101: READ() - invalid", "character in integer", "value"}) {
+    EXPECT_NE(screen.find(piece), std::string::npos) << piece << "\n" << screen;
+  }
+  EXPECT_TRUE(session.consistent());
 }
 
 // Back from a stop with a box open: the shell showed the cursor meanwhile, and the redraw hides it
@@ -502,11 +534,19 @@ TEST(TerminalConsole, CtrlCInTheBoxes) {
     session.prepare(1);
     session.device().type(c.typed);
     if (c.error_box) {
-      EXPECT_THROW(session.console().report_error("run-time error ", "F6500"), Interrupted) << c.typed;
+      EXPECT_THROW(session.console().report_error("run-time error ", "F6500: READ() - no more input lines"),
+                   Interrupted)
+          << c.typed;
     } else {
       EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), Interrupted) << c.typed;
     }
     EXPECT_FALSE(session.device().input_left()) << c.typed;
+    // Nothing lost: the screen on the normal screen, and the report, if any, on standard error.
+    EXPECT_EQ(session.device().restores(), 1) << c.typed;
+    EXPECT_EQ(session.device().normal_screen(), "      row 1\n") << c.typed;
+    EXPECT_EQ(session.device().error_stream(),
+              c.error_box ? "run-time error F6500: READ() - no more input lines\n" : "")
+        << c.typed;
   }
 }
 

@@ -268,12 +268,18 @@ class FakeDevice final : public TerminalDevice {
     return button;
   }
   void set_hangup_ends_input(bool ends_input) override { hangup_ends_input_ = ends_input; }
-  void restore() override { restored_ = true; }
+  void restore() override {
+    restored_ = true;
+    ++restores_;
+  }
+  void write_error(std::string_view line) override { error_stream_ += line; }
 
   TestTerminal& screen() { return screen_; }
   const std::string& written() const { return written_; }
   const std::string& normal_screen() const { return normal_screen_; }
   bool restored() const { return restored_; }
+  int restores() const { return restores_; }
+  const std::string& error_stream() const { return error_stream_; }  // what went to standard error
   bool hangup_ends_input() const { return hangup_ends_input_; }
   bool input_left() const { return !steps_.empty(); }
   int writes() const { return writes_; }  // write calls to the alternate screen
@@ -287,6 +293,8 @@ class FakeDevice final : public TerminalDevice {
   int writes_ = 0;             // and in how many writes
   std::string normal_screen_;  // every byte sent after the restore
   bool restored_ = false;
+  int restores_ = 0;
+  std::string error_stream_;
   bool hangup_ends_input_ = false;
   bool hold_ = false;
   bool gone_after_restore_ = false;

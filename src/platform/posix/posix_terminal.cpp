@@ -286,6 +286,7 @@ class PosixTerminal final : public TerminalDevice {
   void maximize() override { write(maximize_sequence); }
   void set_hangup_ends_input(bool ends_input) override { shared.hangup_ends_input = ends_input ? 1 : 0; }
   void restore() override { restore_now(); }
+  void write_error(std::string_view line) override;
 
  private:
   void suspend();
@@ -359,6 +360,14 @@ TerminalSize PosixTerminal::size() {
   const char* columns = std::getenv("COLUMNS");
   const char* lines = std::getenv("LINES");
   return terminal::usable_size(window.ws_col, window.ws_row, columns == nullptr ? "" : columns, lines == nullptr ? "" : lines);
+}
+
+void PosixTerminal::write_error(std::string_view line) {
+  try {
+    write_fully(STDERR_FILENO, line, ::write, longest_terminal_wait_ms);
+  } catch (const OutputError&) {
+    // Nothing more can be said.
+  }
 }
 
 // SIGTSTP: the terminal goes back to the shell before the stop, and comes back to us after it.

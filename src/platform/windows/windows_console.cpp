@@ -150,6 +150,10 @@ class WindowsConsole final : public TerminalDevice {
   // waiting; there is nothing to change here.
   void set_hangup_ends_input(bool) override {}
   void restore() override { leave_console(); }
+  void write_error(std::string_view line) override {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  }
 
  private:
   void write_wide(HANDLE handle, std::wstring_view text);

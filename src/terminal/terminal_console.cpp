@@ -260,7 +260,9 @@ void TerminalConsole::close_window() {
   if (closed_) return;
   closed_ = true;
   device_->restore();
-  const std::vector<std::string>& lines = model_.lines();
+  // The screen as it stands: a line being typed is on it too.
+  std::vector<std::string> lines = model_.lines();
+  if (reading_) lines.back() += editor_.line();
   const std::size_t count = lines.back().empty() ? lines.size() - 1 : lines.size();
   std::string text;
   for (std::size_t i = 0; i < count; ++i) {

@@ -222,6 +222,16 @@ TEST(TerminalConsole, CtrlCEndsTheRunAheadOfTypedAhead) {
   // The window closed as after Yes: the screen as it stood stays on the normal screen.
   EXPECT_EQ(session.device().restores(), 1);
   EXPECT_EQ(session.device().normal_screen(), "      row 1\n");
+
+  // Ctrl-C while a line is typed: the typing stays too, but for what came with the Ctrl-C.
+  Session typing({40, 10});
+  typing.prepare(1);
+  typing.prompt(alpha_prompt);
+  typing.device().type("0.0");
+  typing.device().pause();
+  typing.device().type("5\x03");
+  EXPECT_THROW(typing.console().read_line(), Interrupted);
+  EXPECT_EQ(typing.device().normal_screen(), "      row 1\n" + std::string(alpha_prompt) + "0.0\n");
   EXPECT_EQ(session.device().error_stream(), "");
 }
 

@@ -39,7 +39,7 @@ TerminalConsole::TerminalConsole(std::unique_ptr<TerminalDevice> device, text::C
 
 Frame TerminalConsole::compose() const {
   const std::string_view typing = reading_ ? std::string_view(editor_.line()) : std::string_view();
-  const View view = model_.layout(size_.columns, size_.rows, typing);
+  const View view = model_.layout(size_.columns, size_.rows, typing, editor_.cursor());
   Frame frame(size_.columns, size_.rows);
   for (std::size_t row = 0; row < view.rows.size() && row < frame.height(); ++row) {
     frame.put_text(row, 0, view.rows[row], Style::console);
@@ -91,7 +91,16 @@ void TerminalConsole::interrupt() {
 
 std::optional<Key> TerminalConsole::next_key() {
   for (;;) {
-    if (std::optional<Key> key = keys_.next()) return key;
+    if (std::optional<Key> key = keys_.next()) {
+      // Ctrl-L, wherever the console waits: the whole screen again, from the screen model, over
+      // whatever another program wrote on it.
+      if (key->kind == KeyKind::repaint) {
+        renderer_.invalidate();
+        frame_pending_ = true;
+        continue;
+      }
+      return key;
+    }
     if (input_ended_) return std::nullopt;  // nothing more to draw for: the caller decides
     show_pending();
     input_.clear();

@@ -127,7 +127,7 @@ TEST(TerminalConsole, TypedCharactersAreEchoedAfterThePrompt) {
   session.prompt(alpha_prompt);
   session.device().type("0.07\x7f" "5");
   session.device().type("\t\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f");  // a Tab, then as many Backspaces
-  session.device().type("\xc3\xa7\x1b[D\x1b[A\x7f\r");           // ç, arrows ignored, ç removed
+  session.device().type("\xc3\xa7\x1b[D\x1b[A\x1b[C\x7f\r");  // ç, Left, Up ignored, Right, ç removed
   const std::optional<std::string> line = session.console().read_line();
   ASSERT_TRUE(line);
   EXPECT_EQ(*line, "0.05");

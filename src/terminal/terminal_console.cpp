@@ -1,4 +1,7 @@
-// Sent here besides the frames (see terminal_frame.hpp): BEL (0x07), the bell.
+// Sent here besides the frames (see frame.hpp):
+//   BEL                            0x07, the bell
+//   ESC [ ? 1000 h, ESC [ ? 1006 h  mouse presses reported, in SGR form, while a box is drawn
+//   ESC [ ? 1006 l, ESC [ ? 1000 l  and no longer once it is gone (the device's restore too)
 #include "terminal/terminal_console.hpp"
 
 #include <algorithm>
@@ -14,6 +17,9 @@ namespace quiquadrado::terminal {
 namespace {
 
 constexpr std::string_view bell = "\a";
+// xterm mouse reporting: button presses (1000), reported in SGR form (1006).
+constexpr std::string_view mouse_on = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view mouse_off = "\x1b[?1006l\x1b[?1000l";
 constexpr int escape_wait_ms = 50;  // how long an ESC waits for the rest of its sequence
 constexpr unsigned char ctrl_c = 0x03;
 
@@ -37,9 +43,26 @@ TerminalConsole::TerminalConsole(std::unique_ptr<TerminalDevice> device, text::C
       size_(device_->size()),
       shown_(size_.columns, size_.rows) {}
 
-Frame TerminalConsole::compose() const {
+View TerminalConsole::view() const {
   const std::string_view typing = reading_ ? std::string_view(editor_.line()) : std::string_view();
-  const View view = model_.layout(size_.columns, size_.rows, typing, editor_.cursor());
+  return model_.layout(size_.columns, size_.rows, typing, editor_.cursor());
+}
+
+// The box as it is drawn over this view: its text wrapped to the screen, and its place.
+std::pair<MessageBox, BoxPlacement> TerminalConsole::box_layout(const View& shown) const {
+  MessageBox box = wrapped_to(*box_, size_.columns);
+  const BoxPlacement place = place_box(box, size_.columns, size_.rows, shown.last_used_row);
+  return {std::move(box), place};
+}
+
+std::optional<std::size_t> TerminalConsole::clicked_button(const Key& key) const {
+  if (key.kind != KeyKind::mouse_press || !box_) return std::nullopt;
+  const auto [box, place] = box_layout(view());
+  return button_at(box, place, key.row, key.column);
+}
+
+Frame TerminalConsole::compose() const {
+  const View view = this->view();
   Frame frame(size_.columns, size_.rows);
   for (std::size_t row = 0; row < view.rows.size() && row < frame.height(); ++row) {
     frame.put_text(row, 0, view.rows[row], Style::console);
@@ -48,8 +71,8 @@ Frame TerminalConsole::compose() const {
   frame.cursor_column = view.cursor_column;
   frame.cursor_visible = !box_ && status_.empty();
   if (box_) {
-    const MessageBox box = wrapped_to(*box_, frame.width());
-    paint_box(frame, box, place_box(box, frame.width(), frame.height(), view.last_used_row));
+    const auto [box, place] = box_layout(view);
+    paint_box(frame, box, place);
   }
   if (!status_.empty()) {
     const std::size_t bottom = frame.height() - 1;
@@ -63,7 +86,14 @@ void TerminalConsole::present() {
   frame_pending_ = false;
   if (closed_) return;
   shown_ = compose();
-  const std::string bytes = renderer_.update(shown_);
+  std::string bytes;
+  // Mouse reports while a drawn box waits for its buttons, and only then.
+  const bool mouse = box_.has_value();
+  if (mouse != mouse_reporting_) {
+    bytes = mouse ? mouse_on : mouse_off;
+    mouse_reporting_ = mouse;
+  }
+  bytes += renderer_.update(shown_);
   if (!bytes.empty()) device_->write(bytes);
 }
 
@@ -206,7 +236,7 @@ void TerminalConsole::report_error(std::string_view title, std::string_view text
   for (;;) {
     const std::optional<Key> key = next_key();
     if (!key || key->kind == KeyKind::enter || key->kind == KeyKind::escape || is_character(*key, 'o') ||
-        (key->kind == KeyKind::character && key->character == ' ')) {
+        (key->kind == KeyKind::character && key->character == ' ') || clicked_button(*key)) {
       break;
     }
     if (key->kind == KeyKind::interrupt) interrupt();
@@ -253,6 +283,8 @@ std::size_t TerminalConsole::ask_yes_or_no() {
       frame_pending_ = true;
     } else if (key->kind == KeyKind::enter || (key->kind == KeyKind::character && key->character == ' ')) {
       return box_->focused;
+    } else if (const std::optional<std::size_t> clicked = clicked_button(*key)) {
+      return *clicked;
     } else if (is_character(*key, 'y')) {
       return yes_button;
     } else if (is_character(*key, 'n')) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/backend.hpp"
 #include "terminal/colour.hpp"
@@ -43,6 +44,10 @@ class TerminalConsole final : public console::Backend {
   const Frame& frame() const noexcept { return shown_; }
 
  private:
+  View view() const;
+  std::pair<MessageBox, BoxPlacement> box_layout(const View& shown) const;
+  // The button of the box that a mouse press hit, if any.
+  std::optional<std::size_t> clicked_button(const Key& key) const;
   Frame compose() const;
   void present();
   // The next key, or nothing once the input has ended and every key before the end is taken.
@@ -76,6 +81,7 @@ class TerminalConsole final : public console::Backend {
   bool frame_pending_ = false;              // keys changed what is shown: draw before waiting
   bool bell_pending_ = false;               // keys were refused: ring before waiting
   bool closed_ = false;                     // the terminal has been given back
+  bool mouse_reporting_ = false;            // the terminal reports mouse presses
 };
 
 }  // namespace quiquadrado::terminal

@@ -344,6 +344,60 @@ TEST(TerminalConsole, BoxTextWrapsOnANarrowTerminal) {
   EXPECT_TRUE(session.consistent());
 }
 
+// The mouse in the boxes: reports asked for while a drawn box waits and given up when it goes; a
+// press on a button presses it, a press anywhere else does nothing.
+TEST(TerminalConsole, AClickPressesTheButtonUnderIt) {
+  // The SGR report of a press of the first button on a cell, counted from 0.
+  const auto click = [](std::size_t row, std::size_t column) {
+    return "\x1b[<0;" + std::to_string(column + 1) + ";" + std::to_string(row + 1) + "M";
+  };
+  for (const std::string_view button : {"[ Yes ]", "> No <"}) {
+    Session session({100, 40});
+    session.prepare(28);
+    session.console().line_break();
+    session.device().hold_input();
+    EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), std::runtime_error);
+    auto& screen = session.screen();
+    EXPECT_TRUE(screen.reports_mouse());
+    const std::size_t row = screen.find_row(button);
+    ASSERT_LT(row, screen.rows()) << screen.dump();
+    const std::size_t column = screen.column_of(row, button);
+
+    Session clicked({100, 40});
+    clicked.prepare(28);
+    clicked.console().line_break();
+    clicked.device().type(click(row, column - 2) + click(row - 3, column));  // beside it, above it
+    clicked.device().type(click(row, column + 2));
+    if (button == "> No <") {
+      clicked.device().hold_input();
+      EXPECT_THROW(clicked.console().end_of_run("quiquadrado", 0), std::runtime_error);
+      EXPECT_NE(clicked.screen().find_row("Press any key to close the window."), clicked.screen().rows());
+      EXPECT_TRUE(clicked.screen().mouse_off());
+      EXPECT_FALSE(clicked.device().restored());
+    } else {
+      clicked.console().end_of_run("quiquadrado", 0);
+      EXPECT_TRUE(clicked.device().restored());
+    }
+  }
+
+  // The OK of the error box.
+  Session error({100, 40});
+  error.prepare(20);
+  error.device().hold_input();
+  EXPECT_THROW(error.console().report_error("run-time error ", "F6500: READ() - no more input lines"),
+               std::runtime_error);
+  const std::size_t row = error.screen().find_row("> OK <");
+  ASSERT_LT(row, error.screen().rows());
+  const std::size_t column = error.screen().column_of(row, "> OK <");
+  Session ok({100, 40});
+  ok.prepare(20);
+  ok.device().type(click(row, column));
+  ok.device().type("n");
+  ok.console().report_error("run-time error ", "F6500: READ() - no more input lines");
+  EXPECT_TRUE(ok.device().input_left());  // the click closed the box; "n" is still to come
+  EXPECT_TRUE(ok.screen().mouse_off());
+}
+
 // Back from a stop with a box open: the shell showed the cursor meanwhile, and the redraw hides it
 // again.
 TEST(TerminalConsole, BackFromAStopWithABoxOpenTheCursorStaysHidden) {

@@ -59,6 +59,9 @@ class TestTerminal {
   bool cursor_visible() const { return cursor_visible_; }
   int bells() const { return bells_; }
   int window_operations() const { return window_operations_; }
+  // Mouse reporting on, in SGR form: both modes set, and off only both cleared.
+  bool reports_mouse() const { return mouse_clicks_ && mouse_sgr_; }
+  bool mouse_off() const { return !mouse_clicks_ && !mouse_sgr_; }
   // Bytes are one character each (a one-byte codeset), not UTF-8.
   void use_one_byte_characters() { utf8_ = false; }
 
@@ -74,6 +77,16 @@ class TestTerminal {
       if (row_text(r).find(text) != std::string::npos) return r;
     }
     return rows_;
+  }
+  // The column (counted in cells) where text starts on row, or columns() when it does not.
+  std::size_t column_of(std::size_t row, std::string_view text) const {
+    const std::vector<ScreenCell>& cells = cells_.at(row);
+    for (std::size_t c = 0; c + text.size() <= cells.size(); ++c) {
+      std::size_t i = 0;
+      while (i < text.size() && cells[c + i].text == std::string(1, text[i])) ++i;
+      if (i == text.size()) return c;
+    }
+    return columns_;
   }
   // Every row, for failure messages.
   std::string dump() const {
@@ -180,6 +193,8 @@ class TestTerminal {
       cursor_visible_ = final_byte == 'h';
     } else if (body == "9;1" && final_byte == 't') {
       ++window_operations_;
+    } else if ((body == "?1000" || body == "?1006") && (final_byte == 'h' || final_byte == 'l')) {
+      (body == "?1000" ? mouse_clicks_ : mouse_sgr_) = final_byte == 'h';
     } else {
       fail(std::string("sequence ").append(printable(sequence)));
     }
@@ -193,6 +208,8 @@ class TestTerminal {
   std::size_t row_ = 0;
   std::size_t column_ = 0;
   bool cursor_visible_ = true;
+  bool mouse_clicks_ = false;  // mode 1000: button presses reported
+  bool mouse_sgr_ = false;     // mode 1006: reported in SGR form
   std::string pen_;        // the SGR in force
   std::string sequence_;   // an escape sequence being read
   std::string character_;  // a UTF-8 character being read

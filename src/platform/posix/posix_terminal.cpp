@@ -6,7 +6,7 @@
 // all go through:
 //
 //   enter    tcsetattr(raw), then ALTSCR on, DECAWM off
-//   restore  DECTCEM on, SGR 0, DECAWM on, ALTSCR off, then tcsetattr(saved)
+//   restore  mouse reports off, DECTCEM on, SGR 0, DECAWM on, ALTSCR off, then tcsetattr(saved)
 //
 // Sequences sent:
 //   ALTSCR   ESC [ ? 1049 h / l   enter / leave the alternate screen, saving / restoring the
@@ -14,6 +14,7 @@
 //                                 left as it was
 //   DECAWM   ESC [ ? 7 l / h      autowrap off / on: writing the last column never scrolls
 //   DECTCEM  ESC [ ? 25 h         show the cursor (frames may have hidden it)
+//   MOUSE    ESC [ ? 1006 l, ESC [ ? 1000 l   no mouse reports (a box may have asked for them)
 //   SGR      ESC [ 0 m            reset colours and attributes
 //   XTWINOPS ESC [ 9 ; 1 t        maximise the terminal's window (no answer is awaited)
 //
@@ -66,7 +67,7 @@ using terminal::TerminalSize;
 namespace {
 
 constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l";
-constexpr std::string_view restore_sequence = "\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l";
+constexpr std::string_view restore_sequence = "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l";
 constexpr std::string_view maximize_sequence = "\x1b[9;1t";
 // A terminal that takes no output for this long (a non-blocking one that stays full) is given up.
 constexpr int longest_terminal_wait_ms = 5000;

@@ -156,20 +156,21 @@ std::optional<Key> TerminalConsole::next_key() {
   }
 }
 
+// Writing only changes the screen model: the frame is presented when the console next waits.
 void TerminalConsole::write_text(std::string_view text) {
   model_.write_text(text);
-  present();
+  frame_pending_ = true;
 }
 
 void TerminalConsole::line_break() {
   model_.line_break();
-  present();
+  frame_pending_ = true;
 }
 
 std::optional<std::string> TerminalConsole::read_line() {
   editor_.clear();
   reading_ = true;
-  present();
+  frame_pending_ = true;
   for (;;) {
     const std::optional<Key> key = next_key();
     switch (key ? editor_.apply(*key) : EditResult::no_line) {
@@ -180,7 +181,6 @@ std::optional<std::string> TerminalConsole::read_line() {
       case EditResult::no_line:
         reading_ = false;
         frame_pending_ = true;
-        show_pending();
         return std::nullopt;
       case EditResult::done: {
         std::string line = editor_.line();
@@ -188,7 +188,6 @@ std::optional<std::string> TerminalConsole::read_line() {
         model_.write_text(line);
         model_.line_break();
         frame_pending_ = true;
-        show_pending();
         return line;
       }
     }
@@ -206,7 +205,7 @@ bool TerminalConsole::maximize_window(console::Window window) {
     if (may_maximize_) device_->maximize();
   }
   size_ = device_->size();
-  present();
+  frame_pending_ = true;
   return done;
 }
 
@@ -214,7 +213,7 @@ console::Rgb TerminalConsole::set_background_rgb(console::Rgb colour) {
   const console::Rgb previous = background_;
   background_ = colour;
   renderer_.set_console_colours(colour_sequence(colour, depth_));
-  present();
+  frame_pending_ = true;
   return previous;
 }
 
@@ -223,16 +222,15 @@ console::Rgb TerminalConsole::set_background_rgb(console::Rgb colour) {
 void TerminalConsole::clear_console() {
   model_.clear();
   renderer_.invalidate();
-  present();
+  frame_pending_ = true;
 }
 
 void TerminalConsole::report_error(std::string_view title, std::string_view text) {
   report_ = std::string(title) + std::string(text) + '\n';
   MessageBox box{std::string(title), std::string(error_icon_symbol), {std::string(text)}, {"OK"}, 0, true};
-  present();
-  if (device_->ask_in_window(box)) return;
+  if (ask_in_window(box)) return;
   box_ = std::move(box);
-  present();
+  frame_pending_ = true;
   for (;;) {
     const std::optional<Key> key = next_key();
     if (!key || key->kind == KeyKind::enter || key->kind == KeyKind::escape || is_character(*key, 'o') ||
@@ -242,7 +240,15 @@ void TerminalConsole::report_error(std::string_view title, std::string_view text
     if (key->kind == KeyKind::interrupt) interrupt();
   }
   box_.reset();
-  present();
+  frame_pending_ = true;
+}
+
+// A window of the system's own, where the device has them: the screen is presented first, to
+// stand behind it.
+std::optional<std::size_t> TerminalConsole::ask_in_window(const MessageBox& box) {
+  if (!device_->shows_windows()) return std::nullopt;
+  show_pending();
+  return device_->ask_in_window(box);
 }
 
 void TerminalConsole::end_of_run(std::string_view title, int exit_status) {
@@ -252,17 +258,17 @@ void TerminalConsole::end_of_run(std::string_view title, int exit_status) {
   question += std::to_string(exit_status);
   MessageBox box{std::string(title), std::string(warning_icon_symbol), {question, "Exit Window?"}, {"Yes", "No"},
                  no_button, false};
-  present();
-  std::optional<std::size_t> pressed = device_->ask_in_window(box);
+  std::optional<std::size_t> pressed = ask_in_window(box);
   if (!pressed) {
     box_ = std::move(box);
+    frame_pending_ = true;
     pressed = ask_yes_or_no();
     box_.reset();
   }
   if (*pressed == no_button && !input_ended_) {
     // The final screen stays until the user closes it: any key, or closing the terminal.
     status_ = close_hint;
-    present();
+    frame_pending_ = true;
     const std::optional<Key> key = next_key();
     if (key && key->kind == KeyKind::interrupt) interrupt();
     status_.clear();
@@ -273,7 +279,6 @@ void TerminalConsole::end_of_run(std::string_view title, int exit_status) {
 // The Yes/No box drawn in the console: the button pressed; No, the default, when nobody is left
 // to answer.
 std::size_t TerminalConsole::ask_yes_or_no() {
-  present();
   for (;;) {
     const std::optional<Key> key = next_key();
     if (!key) return no_button;

@@ -1,6 +1,7 @@
 // The console on a character terminal, free of any platform: the screen model, line editing,
-// colours and message boxes, drawn as frames through a TerminalDevice. Every change of state is
-// followed by one frame, whose bytes (only the cells that changed) go out in one write.
+// colours and message boxes, drawn as frames through a TerminalDevice. Writing changes only the
+// screen model; a frame is presented when the console waits (a read, a box, the end) or the
+// terminal asks for a redraw, and its bytes (only the cells that changed) go out in one write.
 #pragma once
 
 #include <cstddef>
@@ -56,6 +57,7 @@ class TerminalConsole final : public console::Backend {
   void show_pending();
   // Ctrl-C: the window closed as after the last answer, then Interrupted thrown.
   [[noreturn]] void interrupt();
+  std::optional<std::size_t> ask_in_window(const MessageBox& box);
   std::size_t ask_yes_or_no();
   // Gives the terminal back and leaves the screen as it stands on the normal screen as text,
   // followed on standard error by the error report, if the run had one. Once only.

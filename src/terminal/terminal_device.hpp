@@ -37,8 +37,11 @@ class TerminalDevice {
   virtual TerminalSize size() = 0;
   // Asks the window around the terminal to fill the display (no answer is awaited).
   virtual void maximize() = 0;
+  // Whether the system has windows of its own for the boxes (ask_in_window may still find that
+  // it cannot show one).
+  virtual bool shows_windows() const { return false; }
   // Shows the box as a window of the system's own and waits for one of its buttons, whose index
-  // it answers; nothing where the system has no such windows, and the console draws the box.
+  // it answers; nothing where no such window can be shown, and the console draws the box.
   virtual std::optional<std::size_t> ask_in_window(const MessageBox& /*box*/) { return std::nullopt; }
   // While set, a hang-up of the terminal ends the input (the window is closed as if the user
   // had closed it) instead of ending the process.

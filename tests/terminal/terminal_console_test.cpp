@@ -64,6 +64,13 @@ class Session {
     console_->line_break();
     console_->write_text(text);
   }
+  // The console presents its frames when it waits: this lets it wait (a read that finds no
+  // input), so that the screen shows what the user would see at that moment.
+  void wait() {
+    device_->hold_input();
+    EXPECT_THROW(console_->read_line(), std::runtime_error);
+    device_->release_input();
+  }
   // The screen shows exactly the frame the console drew.
   ::testing::AssertionResult consistent() {
     FrameRenderer renderer(text::Codeset::utf8);
@@ -78,6 +85,9 @@ class Session {
 TEST(TerminalConsole, RecordsAndTheBackgroundFillTheScreen) {
   Session session({100, 40});
   session.prepare(13);
+  EXPECT_EQ(session.device().written(), "\x1b[9;1t");  // nothing drawn before the console waits
+  session.wait();
+  EXPECT_EQ(session.device().writes(), 2);  // then one frame, in one write
   auto& screen = session.screen();
   EXPECT_EQ(screen.row_text(0), "      row 1");
   EXPECT_EQ(screen.row_text(12), "      row 13");
@@ -105,6 +115,7 @@ TEST(TerminalConsole, ColourDepthFollowsTheTerminal) {
   for (const Case& c : cases) {
     Session session({20, 5}, c.facts);
     session.prepare(1);
+    session.wait();
     EXPECT_EQ(session.screen().cell(4, 19).sgr, c.sgr) << c.facts.term;
   }
 }
@@ -131,6 +142,7 @@ TEST(TerminalConsole, TypedCharactersAreEchoedAfterThePrompt) {
   const std::optional<std::string> line = session.console().read_line();
   ASSERT_TRUE(line);
   EXPECT_EQ(*line, "0.05");
+  session.wait();
   EXPECT_EQ(session.screen().row_text(13), alpha_prompt + "0.05");
   // Enter: the cursor to column 1 of the next row.
   EXPECT_EQ(session.screen().cursor_row(), 14u);
@@ -155,6 +167,7 @@ TEST(TerminalConsole, KeysThatArriveTogetherAreAnsweredWithOneFrame) {
   Session session({60, 10});
   session.prepare(2);
   session.prompt(alpha_prompt);
+  session.wait();
   session.device().type("0.0512\x7f\x7f");
   session.device().hold_input();
   const int before = session.device().writes();
@@ -177,6 +190,7 @@ TEST(TerminalConsole, TheLineHoldsAt128CharactersAndTheRestRings) {
   const std::optional<std::string> line = session.console().read_line();
   ASSERT_TRUE(line);
   EXPECT_EQ(*line, std::string(128, '1'));
+  session.wait();
   EXPECT_EQ(session.screen().bells(), 3);
   // Prompt and 128 digits wrap onto the next row at 100 columns.
   EXPECT_EQ(session.screen().row_text(3), degrees_prompt + std::string(100 - degrees_prompt.size(), '1'));
@@ -203,6 +217,7 @@ TEST(TerminalConsole, EndsOfInput) {
     session.prepare(1);
     session.device().type("5\x1a\r");
     EXPECT_EQ(session.console().read_line(), std::optional<std::string>("5\x1a"));
+    session.wait();
     EXPECT_EQ(session.screen().row_text(0), "      row 15\xe2\x90\x9a");
   }
   {  // Lines typed ahead are read one per call; a LF after CR is part of the Enter.
@@ -276,11 +291,13 @@ TEST(TerminalConsole, ErrorBoxClosesAndTheTextComesBack) {
   session.prompt(degrees_prompt);
   session.device().type("3.5\r");
   ASSERT_TRUE(session.console().read_line());
+  session.wait();
   const Frame before = session.console().frame();
 
   session.device().type("x\x1b[C");  // neither closes it
   session.device().type("o");
   session.console().report_error("run-time error ", "F6101: READ() - integer value text not an integer");
+  session.wait();
   EXPECT_TRUE(session.consistent());
   EXPECT_EQ(session.console().frame(), before);
 
@@ -395,6 +412,9 @@ TEST(TerminalConsole, AClickPressesTheButtonUnderIt) {
   ok.device().type("n");
   ok.console().report_error("run-time error ", "F6500: READ() - no more input lines");
   EXPECT_TRUE(ok.device().input_left());  // the click closed the box; "n" is still to come
+  ok.device().type("\r");
+  EXPECT_EQ(ok.console().read_line(), std::optional<std::string>("n"));
+  ok.wait();
   EXPECT_TRUE(ok.screen().mouse_off());
 }
 

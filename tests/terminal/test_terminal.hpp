@@ -245,6 +245,7 @@ class FakeDevice final : public TerminalDevice {
     shows_windows_ = true;
   }
   void hold_input() { hold_ = true; }  // read_input throws instead of ending the input
+  void release_input() { hold_ = false; }
   void gone_after_restore() { gone_after_restore_ = true; }  // writes after restore() fail
 
   InputEvent read_input(std::string& bytes, int) override {
@@ -276,6 +277,7 @@ class FakeDevice final : public TerminalDevice {
   }
   TerminalSize size() override { return size_; }
   void maximize() override { write("\x1b[9;1t"); }
+  bool shows_windows() const override { return shows_windows_; }
   std::optional<std::size_t> ask_in_window(const MessageBox& box) override {
     if (!shows_windows_) return std::nullopt;
     windows_.push_back(box);

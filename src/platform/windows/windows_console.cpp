@@ -143,6 +143,7 @@ class WindowsConsole final : public TerminalDevice {
   void write(std::string_view bytes) override;
   TerminalSize size() override;
   void maximize() override;
+  bool shows_windows() const override { return true; }
   std::optional<std::size_t> ask_in_window(const terminal::MessageBox& box) override {
     return platform::ask_in_window(box);
   }

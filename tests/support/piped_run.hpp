@@ -3,6 +3,8 @@
 // (posix/piped_run.cpp, windows/piped_run.cpp), chosen by the build.
 #pragma once
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,11 @@ class PipedRunner {
 };
 
 // The whole of a file, as bytes.
-std::string read_file(const std::string& path);
+inline std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 }  // namespace quiquadrado::test_support

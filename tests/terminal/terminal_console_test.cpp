@@ -71,6 +71,15 @@ class Session {
     EXPECT_THROW(console_->read_line(), std::runtime_error);
     device_->release_input();
   }
+  // Shows a box and lets it wait for an answer that does not come: the screen shows the box.
+  void wait_in_error_box(std::string_view text) {
+    device_->hold_input();
+    EXPECT_THROW(console_->report_error("run-time error ", text), std::runtime_error);
+  }
+  void wait_in_end_box(int status) {
+    device_->hold_input();
+    EXPECT_THROW(console_->end_of_run("quiquadrado", status), std::runtime_error);
+  }
   // The screen shows exactly the frame the console drew.
   ::testing::AssertionResult consistent() {
     FrameRenderer renderer(text::Codeset::utf8);
@@ -316,9 +325,7 @@ TEST(TerminalConsole, ErrorBoxClosesAndTheTextComesBack) {
 TEST(TerminalConsole, ErrorBoxShowsTitleIconTextAndButton) {
   Session session({100, 40});
   session.prepare(13);
-  session.device().hold_input();
-  EXPECT_THROW(session.console().report_error("run-time error ", "F6101: READ() - integer value text not an integer"),
-               std::runtime_error);
+  session.wait_in_error_box("F6101: READ() - integer value text not an integer");
   auto& screen = session.screen();
   const std::size_t title = screen.find_row("run-time error");
   ASSERT_LT(title, screen.rows()) << screen.dump();
@@ -351,9 +358,7 @@ TEST(TerminalConsole, TheReportOutlivesTheWindow) {
 TEST(TerminalConsole, BoxTextWrapsOnANarrowTerminal) {
   Session session({40, 24});
   session.prepare(2);
-  session.device().hold_input();
-  EXPECT_THROW(session.console().report_error("run-time error ", "F6101: READ() - invalid character in integer value"),
-               std::runtime_error);
+  session.wait_in_error_box("F6101: READ() - invalid character in integer value");
   const std::string screen = session.screen().dump();
   for (const std::string_view piece : {"F6101: READ() - invalid", "character in integer", "value"}) {
     EXPECT_NE(screen.find(piece), std::string::npos) << piece << "\n" << screen;
@@ -372,8 +377,7 @@ TEST(TerminalConsole, AClickPressesTheButtonUnderIt) {
     Session session({100, 40});
     session.prepare(28);
     session.console().line_break();
-    session.device().hold_input();
-    EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), std::runtime_error);
+    session.wait_in_end_box(0);
     auto& screen = session.screen();
     EXPECT_TRUE(screen.reports_mouse());
     const std::size_t row = screen.find_row(button);
@@ -386,8 +390,7 @@ TEST(TerminalConsole, AClickPressesTheButtonUnderIt) {
     clicked.device().type(click(row, column - 2) + click(row - 3, column));  // beside it, above it
     clicked.device().type(click(row, column + 2));
     if (button == "> No <") {
-      clicked.device().hold_input();
-      EXPECT_THROW(clicked.console().end_of_run("quiquadrado", 0), std::runtime_error);
+      clicked.wait_in_end_box(0);
       EXPECT_NE(clicked.screen().find_row("Press any key to close the window."), clicked.screen().rows());
       EXPECT_TRUE(clicked.screen().mouse_off());
       EXPECT_FALSE(clicked.device().restored());
@@ -400,9 +403,7 @@ TEST(TerminalConsole, AClickPressesTheButtonUnderIt) {
   // The OK of the error box.
   Session error({100, 40});
   error.prepare(20);
-  error.device().hold_input();
-  EXPECT_THROW(error.console().report_error("run-time error ", "F6500: READ() - no more input lines"),
-               std::runtime_error);
+  error.wait_in_error_box("F6500: READ() - no more input lines");
   const std::size_t row = error.screen().find_row("> OK <");
   ASSERT_LT(row, error.screen().rows());
   const std::size_t column = error.screen().column_of(row, "> OK <");
@@ -424,8 +425,7 @@ TEST(TerminalConsole, BackFromAStopWithABoxOpenTheCursorStaysHidden) {
   Session session({80, 24});
   session.prepare(13);
   session.device().suspend_and_resume();
-  session.device().hold_input();
-  EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), std::runtime_error);
+  session.wait_in_end_box(0);
   EXPECT_FALSE(session.screen().cursor_visible());
   EXPECT_TRUE(session.consistent());
   EXPECT_NE(session.screen().find_row("Exit Window?"), session.screen().rows()) << session.screen().dump();
@@ -445,8 +445,7 @@ TEST(TerminalConsole, NarrowTerminalsKeepEveryFrameInside) {
     session.console().report_error("run-time error ", "F6101: READ() - " + std::string(150, 'e'));
     EXPECT_TRUE(session.consistent()) << size.columns << "x" << size.rows;
     session.device().type("n");
-    session.device().hold_input();
-    EXPECT_THROW(session.console().end_of_run("quiquadrado", 1), std::runtime_error);
+    session.wait_in_end_box(1);
     EXPECT_TRUE(session.consistent()) << size.columns << "x" << size.rows;
   }
 }
@@ -456,8 +455,7 @@ TEST(TerminalConsole, EndOfRunBoxSitsBelowTheResultsWithNoFocused) {
   Session session({100, 40});
   session.prepare(28);
   session.console().line_break();
-  session.device().hold_input();
-  EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), std::runtime_error);
+  session.wait_in_end_box(0);
   auto& screen = session.screen();
   EXPECT_TRUE(session.device().hangup_ends_input());
   const std::size_t title = screen.find_row("quiquadrado");
@@ -509,8 +507,7 @@ TEST(TerminalConsole, NoKeepsTheFinalScreenWithAHint) {
   session.prepare(28);
   session.console().line_break();
   session.device().type("n");
-  session.device().hold_input();
-  EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), std::runtime_error);
+  session.wait_in_end_box(0);
   auto& screen = session.screen();
   EXPECT_EQ(screen.find_row("Exit Window?"), screen.rows()) << screen.dump();
   std::string hint = " ";
@@ -638,8 +635,7 @@ TEST(TerminalConsole, BoxOnASmallTerminalSitsAtTheBottom) {
   Session session({80, 24});
   session.prepare(28);  // more rows than the terminal: the view is scrolled
   session.console().line_break();
-  session.device().hold_input();
-  EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), std::runtime_error);
+  session.wait_in_end_box(0);
   auto& screen = session.screen();
   EXPECT_EQ(screen.find_row("quiquadrado"), 17u) << screen.dump();  // the box's rows 17 to 24
   EXPECT_EQ(screen.row_text(0), "      row 6");                     // rows 6 to 28 and the cursor's

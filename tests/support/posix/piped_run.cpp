@@ -19,13 +19,6 @@ namespace {
 constexpr const char* unwritable_device = "/dev/full";  // every write fails: no space left
 }  // namespace
 
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 PipedRunner::PipedRunner() {
   char pattern[] = "/tmp/quiquadrado-e2e-XXXXXX";
   if (mkdtemp(pattern) == nullptr) ADD_FAILURE() << "no scratch folder";

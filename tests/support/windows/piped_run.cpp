@@ -20,13 +20,6 @@ HANDLE open_for_child(const std::string& path, DWORD access, DWORD disposition) 
 
 }  // namespace
 
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 PipedRunner::PipedRunner() {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("quiquadrado-e2e-" + std::to_string(GetCurrentProcessId()));

@@ -48,9 +48,11 @@ TerminalFacts terminal_facts_from_environment() {
   facts.colorterm = environment("COLORTERM");
   facts.gnu_screen_session = is_set("STY");
   facts.tmux_session = is_set("TMUX");
-  facts.no_color = is_set("NO_COLOR");
+  facts.no_color = no_color_from_environment();
   return facts;
 }
+
+bool no_color_from_environment() { return is_set("NO_COLOR"); }
 
 bool xterm_like(std::string_view term) {
   constexpr std::string_view families[] = {"xterm", "tmux", "screen", "rxvt", "linux"};

@@ -57,6 +57,9 @@ TerminalSize usable_size(std::size_t columns, std::size_t rows, std::string_view
 // The facts of this process's environment (no description: that is the platform's to read).
 TerminalFacts terminal_facts_from_environment();
 
+// NO_COLOR is set and not empty: the user asks for no colours (https://no-color.org).
+bool no_color_from_environment();
+
 // Whether TERM names a terminal that takes the xterm sequences the console sends (cursor
 // addressing, SGR colours): the xterm family and its kin (tmux, GNU screen, rxvt, the Linux
 // console), or a name that says it has 256 or direct colours. What a terminal without a terminfo

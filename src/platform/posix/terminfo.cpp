@@ -35,7 +35,11 @@ std::optional<terminal::TerminalDescription> read_terminfo(const std::string& te
   // With errret given, setupterm reports a missing entry or database there instead of printing
   // and exiting.
   int found = 0;
-  if (setupterm(term.c_str(), STDOUT_FILENO, &found) != 0 || found != 1) return std::nullopt;
+  if (setupterm(term.c_str(), STDOUT_FILENO, &found) != 0 || found != 1) {
+    // An entry it refuses (a hardcopy terminal, say) may have been loaded all the same.
+    if (cur_term != nullptr) del_curterm(cur_term);
+    return std::nullopt;
+  }
   terminal::TerminalDescription description;
   const int colours = tigetnum("colors");
   description.colours = colours > 0 ? colours : 0;

@@ -133,6 +133,7 @@ TEST(Terminfo, EntriesAsTheLibraryReadsThem) {
       {"qq-no-colours", TerminalDescription{0, false, true, true}},
       {"qq-no-cup", TerminalDescription{8, false, false, false}},
       // None.
+      {"qq-hardcopy", std::nullopt},
       {"no-such-terminal", std::nullopt},
       {"", std::nullopt},
   };

@@ -39,7 +39,7 @@ TerminalConsole::TerminalConsole(std::unique_ptr<TerminalDevice> device, text::C
       depth_(choose_colour_depth(facts)),
       may_maximize_(!in_multiplexer(facts)),
       keys_(codeset),
-      renderer_(codeset),
+      renderer_(codeset, depth_ == ColourDepth::none ? Colours::none : Colours::shown),
       size_(device_->size()),
       shown_(size_.columns, size_.rows) {}
 

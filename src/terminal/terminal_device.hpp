@@ -59,6 +59,8 @@ class TerminalDevice {
 enum class NoTerminal : std::uint8_t {
   not_a_terminal,  // standard input or output is no terminal (a pipe, a file)
   dumb_terminal,   // TERM is unset, empty or "dumb": the terminal can do no more than print
+  no_cursor_addressing,  // the terminal's terminfo entry has no cursor addressing (cup)
+  unknown_terminal,      // TERM has no terminfo entry and names no terminal like xterm
   already_open,    // another device holds the terminal already
   no_settings,     // the terminal's settings could not be read
   no_wake_pipe,    // the pipe through which signals wake the input wait could not be made
@@ -67,6 +69,11 @@ enum class NoTerminal : std::uint8_t {
 };
 
 std::string_view describe(NoTerminal reason) noexcept;
+
+// Why a terminal with these facts cannot take the console's screen (dumb_terminal,
+// no_cursor_addressing, unknown_terminal), or nothing when it can. Without a terminfo entry the
+// name decides: anything but dumb that is xterm-like.
+std::optional<NoTerminal> unusable_terminal(const TerminalFacts& facts);
 
 // A device, or the reason there is none.
 struct DeviceOpening {

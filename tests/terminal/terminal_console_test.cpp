@@ -24,6 +24,17 @@ constexpr console::Rgb blue_grey{84, 118, 153};
 constexpr std::string_view truecolour = "\x1b[0;38;2;255;255;255;48;2;84;118;153m";
 const TerminalFacts xterm_truecolour{"xterm-256color", "truecolor", false, false};
 const TerminalFacts inside_tmux{"tmux-256color", "", false, true};
+// NO_COLOR in a terminal that has every colour, and vt100, which has none.
+const TerminalFacts no_color = [] {
+  TerminalFacts facts = xterm_truecolour;
+  facts.no_color = true;
+  return facts;
+}();
+const TerminalFacts vt100 = [] {
+  TerminalFacts facts{"vt100", "", false, false};
+  facts.description = TerminalDescription{0, false, false, true};
+  return facts;
+}();
 
 const std::string alpha_prompt = "   Entre com o valor de ALFA  --> ";
 const std::string degrees_prompt = "   Entre com o GRAU DE LIBERDADE  --> ";
@@ -118,14 +129,62 @@ TEST(TerminalConsole, ColourDepthFollowsTheTerminal) {
   };
   const Case cases[] = {
       {xterm_truecolour, truecolour},
-      {{"xterm-256color", "", false, false}, "\x1b[0;38;5;231;48;5;66m"},
+      {{"xterm-256color", "", false, false}, "\x1b[0;38;5;231;48;5;67m"},
       {{"xterm", "", false, false}, "\x1b[0;37;97;44m"},
+      {no_color, "\x1b[0m"},
+      {vt100, "\x1b[0m"},
   };
   for (const Case& c : cases) {
     Session session({20, 5}, c.facts);
     session.prepare(1);
     session.wait();
     EXPECT_EQ(session.screen().cell(4, 19).sgr, c.sgr) << c.facts.term;
+  }
+}
+
+// NO_COLOR, or a terminal without colours: not one colour sequence, the boxes told apart by
+// reverse video (their title bars and focused buttons).
+TEST(TerminalConsole, WithoutColoursTheBoxesStandOutInReverseVideo) {
+  const auto sgr_of = [](const testing::TestTerminal& screen, std::string_view text) {
+    const std::size_t row = screen.find_row(text);
+    if (row == screen.rows()) return std::string("(not shown)");
+    std::string cells;
+    for (std::size_t column = 0; column < screen.columns(); ++column) cells += screen.cell(row, column).text;
+    const std::size_t column = cells.find(text);  // every cell before it is one byte in these rows
+    return screen.cell(row, column).sgr;
+  };
+  const auto sgr_sequences = [](const std::string& written) {
+    std::vector<std::string> sequences;
+    for (std::size_t at = written.find("\x1b["); at != std::string::npos; at = written.find("\x1b[", at + 1)) {
+      const std::size_t end = written.find_first_not_of("0123456789;?", at + 2);
+      if (end != std::string::npos && written[end] == 'm') sequences.push_back(written.substr(at, end + 1 - at));
+    }
+    return sequences;
+  };
+  for (const TerminalFacts& facts : {no_color, vt100}) {
+    Session error({100, 40}, facts);
+    error.prepare(13);
+    error.device().hold_input();
+    EXPECT_THROW(error.console().report_error("run-time error ", "F6101: READ() - invalid character in integer value"),
+                 std::runtime_error);
+    EXPECT_EQ(sgr_of(error.screen(), "run-time error"), "\x1b[0;7m") << error.screen().dump();
+    EXPECT_EQ(sgr_of(error.screen(), "> OK <"), "\x1b[0;7m") << error.screen().dump();
+    EXPECT_EQ(sgr_of(error.screen(), "F6101"), "\x1b[0m") << error.screen().dump();
+    EXPECT_EQ(sgr_of(error.screen(), "row 13"), "\x1b[0m") << error.screen().dump();
+
+    Session end({100, 40}, facts);
+    end.prepare(13);
+    end.device().hold_input();
+    EXPECT_THROW(end.console().end_of_run("quiquadrado ", 0), std::runtime_error);
+    EXPECT_EQ(sgr_of(end.screen(), "> No <"), "\x1b[0;7m") << end.screen().dump();
+    EXPECT_EQ(sgr_of(end.screen(), "[ Yes ]"), "\x1b[0m") << end.screen().dump();
+
+    for (Session* session : {&error, &end}) {
+      for (const std::string& sgr : sgr_sequences(session->device().written())) {
+        EXPECT_TRUE(sgr == "\x1b[0m" || sgr == "\x1b[0;7m" || sgr == "\x1b[0;1m")
+            << quiquadrado::testing::escaped(sgr);
+      }
+    }
   }
 }
 

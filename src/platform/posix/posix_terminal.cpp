@@ -8,6 +8,15 @@
 //   enter    tcsetattr(raw), then ALTSCR on, DECAWM off
 //   restore  mouse reports off, DECTCEM on, SGR 0, DECAWM on, ALTSCR off, then tcsetattr(saved)
 //
+// A terminal whose description has no alternate screen (vt100) is drawn on its normal screen:
+//
+//   enter    tcsetattr(raw), then DECAWM off
+//   restore  mouse reports off, DECTCEM on, SGR 0, DECAWM on, CUP home, ED all, then
+//            tcsetattr(saved)
+//
+// so that the console's drawing goes as it would with the alternate screen, and what follows
+// starts on an empty screen.
+//
 // Sequences sent:
 //   ALTSCR   ESC [ ? 1049 h / l   enter / leave the alternate screen, saving / restoring the
 //                                 cursor: the console is drawn there, the shell's screen is
@@ -16,6 +25,8 @@
 //   DECTCEM  ESC [ ? 25 h         show the cursor (frames may have hidden it)
 //   MOUSE    ESC [ ? 1006 l, ESC [ ? 1000 l   no mouse reports (a box may have asked for them)
 //   SGR      ESC [ 0 m            reset colours and attributes
+//   CUP      ESC [ H              cursor to the top left cell
+//   ED       ESC [ 2 J            erase the whole screen (in the default colours, after SGR 0)
 //   XTWINOPS ESC [ 9 ; 1 t        maximise the terminal's window (no answer is awaited)
 //
 // Signals:
@@ -54,6 +65,7 @@
 
 #include "errors/output_error.hpp"
 #include "platform/posix/descriptor_output.hpp"
+#include "platform/posix/terminfo.hpp"
 
 namespace quiquadrado::platform {
 
@@ -68,6 +80,8 @@ namespace {
 
 constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l";
 constexpr std::string_view restore_sequence = "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l";
+constexpr std::string_view enter_normal_sequence = "\x1b[?7l";
+constexpr std::string_view restore_normal_sequence = "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[H\x1b[2J";
 constexpr std::string_view maximize_sequence = "\x1b[9;1t";
 // A terminal that takes no output for this long (a non-blocking one that stays full) is given up.
 constexpr int longest_terminal_wait_ms = 5000;
@@ -87,7 +101,8 @@ struct SharedState {
   termios saved{};                                   // the terminal's settings before the run
   volatile std::sig_atomic_t saved_ok = 0;           // saved holds them
   volatile std::sig_atomic_t raw_on = 0;             // our settings are in force
-  volatile std::sig_atomic_t screen_on = 0;          // the alternate screen is in use
+  volatile std::sig_atomic_t screen_on = 0;          // the console's screen is in use
+  volatile std::sig_atomic_t alternate = 1;          // it is the alternate screen, not the normal one
   volatile std::sig_atomic_t open = 0;               // a device owns the terminal
   volatile std::sig_atomic_t hangup_ends_input = 0;  // SIGHUP ends the input, not the process
   volatile std::sig_atomic_t resized = 0;            // SIGWINCH came
@@ -119,14 +134,14 @@ void write_in_handler(std::string_view bytes) noexcept {
   }
 }
 
-// The one restore: leaves the alternate screen with the cursor shown and the attributes reset,
-// then puts the saved settings back, each only if it was changed. Safe from a signal handler
-// and safe to repeat.
+// The one restore: leaves the alternate screen (or empties the normal one) with the cursor
+// shown and the attributes reset, then puts the saved settings back, each only if it was
+// changed. Safe from a signal handler and safe to repeat.
 void restore_terminal() noexcept {
   const int saved_errno = errno;
   if (shared.screen_on != 0) {
     shared.screen_on = 0;
-    write_in_handler(restore_sequence);
+    write_in_handler(shared.alternate != 0 ? restore_sequence : restore_normal_sequence);
   }
   if (shared.raw_on != 0) {
     shared.raw_on = 0;
@@ -249,7 +264,7 @@ void give_back_signals() {
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Raw mode and the alternate screen. TCSANOW, never TCSAFLUSH: what was typed ahead stays.
+// Raw mode and the console's screen. TCSANOW, never TCSAFLUSH: what was typed ahead stays.
 // Nothing when both are in force, else the step that failed.
 std::optional<NoTerminal> enter_terminal() {
   const termios raw = raw_settings(shared.saved);
@@ -257,12 +272,15 @@ std::optional<NoTerminal> enter_terminal() {
   shared.raw_on = 1;
   shared.screen_on = 1;  // set before the bytes, so that a restore follows even a partial write
   try {
-    write_fully(output_fd, enter_sequence, ::write, longest_terminal_wait_ms);
+    write_fully(output_fd, shared.alternate != 0 ? enter_sequence : enter_normal_sequence, ::write,
+                longest_terminal_wait_ms);
   } catch (const OutputError&) {
     return NoTerminal::no_screen;
   }
   return std::nullopt;
 }
+
+bool on_a_terminal() { return ::isatty(input_fd) != 0 && ::isatty(output_fd) != 0; }
 
 bool take_flag(volatile std::sig_atomic_t& flag) {
   if (flag == 0) return false;
@@ -279,7 +297,7 @@ class PosixTerminal final : public TerminalDevice {
 
   // The start-up chain; each step undoes the ones before it when it fails, and the failing
   // step is the answer.
-  std::optional<NoTerminal> open();
+  std::optional<NoTerminal> open(bool alternate_screen);
 
   InputEvent read_input(std::string& bytes, int timeout_ms) override;
   void write(std::string_view bytes) override { write_fully(output_fd, bytes, ::write, longest_terminal_wait_ms); }
@@ -305,8 +323,9 @@ void register_hooks() {
   previous_terminate = std::set_terminate(restore_and_terminate);
 }
 
-std::optional<NoTerminal> PosixTerminal::open() {
+std::optional<NoTerminal> PosixTerminal::open(bool alternate_screen) {
   if (shared.open != 0) return NoTerminal::already_open;
+  shared.alternate = alternate_screen ? 1 : 0;
   if (::tcgetattr(input_fd, &shared.saved) != 0) return NoTerminal::no_settings;
   shared.saved_ok = 1;
 
@@ -451,16 +470,22 @@ termios raw_settings(const termios& saved) {
   return raw;
 }
 
-DeviceOpening open_posix_terminal() {
+DeviceOpening open_posix_terminal(bool alternate_screen) {
   auto terminal = std::make_unique<PosixTerminal>();
-  if (const std::optional<NoTerminal> refused = terminal->open()) return {nullptr, *refused};
+  if (const std::optional<NoTerminal> refused = terminal->open(alternate_screen)) return {nullptr, *refused};
   return {std::move(terminal), {}};
 }
 
+TerminalFacts posix_terminal_facts() {
+  TerminalFacts facts = terminal::terminal_facts_from_environment();
+  if (on_a_terminal()) facts.description = read_terminfo(facts.term);
+  return facts;
+}
+
 DeviceOpening open_terminal_device(const TerminalFacts& facts) {
-  if (::isatty(input_fd) == 0 || ::isatty(output_fd) == 0) return {nullptr, NoTerminal::not_a_terminal};
-  if (!terminal::usable_terminal(facts)) return {nullptr, NoTerminal::dumb_terminal};
-  return open_posix_terminal();
+  if (!on_a_terminal()) return {nullptr, NoTerminal::not_a_terminal};
+  if (const std::optional<NoTerminal> refused = terminal::unusable_terminal(facts)) return {nullptr, *refused};
+  return open_posix_terminal(terminal::uses_alternate_screen(facts));
 }
 
 }  // namespace quiquadrado::platform

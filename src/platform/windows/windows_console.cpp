@@ -326,6 +326,7 @@ terminal::TerminalFacts windows_console_facts() {
   terminal::TerminalFacts facts;
   facts.term = "windows-console";
   facts.colorterm = "truecolor";
+  facts.no_color = terminal::no_color_from_environment();
   return facts;
 }
 

@@ -65,8 +65,8 @@ using terminal::TerminalSize;
 
 namespace {
 
-constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l";
-constexpr std::string_view restore_sequence = "\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l";
+using terminal::enter_screen_sequence;
+using terminal::restore_screen_sequence;
 constexpr std::string_view maximize_sequence = "\x1b[9;1t";
 // A terminal that takes no output for this long (a non-blocking one that stays full) is given up.
 constexpr int longest_terminal_wait_ms = 5000;
@@ -125,7 +125,7 @@ void restore_terminal() noexcept {
   const int saved_errno = errno;
   if (shared.screen_on != 0) {
     shared.screen_on = 0;
-    write_in_handler(restore_sequence);
+    write_in_handler(restore_screen_sequence);
   }
   if (shared.raw_on != 0) {
     shared.raw_on = 0;
@@ -256,7 +256,7 @@ std::optional<NoTerminal> enter_terminal() {
   shared.raw_on = 1;
   shared.screen_on = 1;  // set before the bytes, so that a restore follows even a partial write
   try {
-    write_fully(output_fd, enter_sequence, ::write, longest_terminal_wait_ms);
+    write_fully(output_fd, enter_screen_sequence, ::write, longest_terminal_wait_ms);
   } catch (const OutputError&) {
     return NoTerminal::no_screen;
   }

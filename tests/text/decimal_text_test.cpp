@@ -20,12 +20,6 @@ std::uint64_t bits_of(double x) {
   return bits;
 }
 
-double double_of(std::uint64_t bits) {
-  double x = 0.0;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
 // ---- The way this build uses, whichever it is ----
 
 struct ParseCase {
@@ -103,6 +97,12 @@ TEST(DecimalText, WritesScientificCorrectlyRounded) {
 // ---- The C library's way against the C++ library's, where the build has both ----
 
 #ifdef __cpp_lib_to_chars
+
+double double_of(std::uint64_t bits) {
+  double x = 0.0;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
 
 TEST(DecimalTextWays, ScientificTheSameForRandomDoubles) {
   std::mt19937_64 random(20260612);

@@ -17,6 +17,7 @@
   terminal.open(document.getElementById('terminal'));
   fit.fit();
   window.addEventListener('resize', () => fit.fit());
+  window.quiquadradoTerminal = terminal;  // for whoever drives the page: its buffer, its size
 
   let program = null;  // the module of the run in progress
   terminal.onData((data) => { if (program) program.type(data); });

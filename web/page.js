@@ -27,10 +27,10 @@
   terminal.attachCustomKeyEventHandler((event) =>
     !(event.type === 'keydown' && (event.ctrlKey || event.metaKey) && event.key === 'c' && terminal.hasSelection()));
 
-  // The program's code is fetched and compiled once; each run instantiates it afresh.
-  const compiled = fetch('quiquadrado.wasm')
-    .then((response) => response.arrayBuffer())
-    .then((bytes) => WebAssembly.compile(bytes));
+  // The program's code is fetched and compiled once, while it arrives where the server names it
+  // application/wasm; each run instantiates it afresh.
+  const compiled = WebAssembly.compileStreaming(fetch('quiquadrado.wasm'))
+    .catch(() => fetch('quiquadrado.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
 
   const again = document.getElementById('again');
 

@@ -1,5 +1,6 @@
 # Reads every source file under SOURCE_DIR and fails when one includes a project header that
-# its folder may not use, or when a file outside platform/ tests _WIN32 (or main.cpp any #if).
+# its folder may not use, or when a file outside platform/ tests _WIN32 or __EMSCRIPTEN__ (or
+# main.cpp any #if): what a library lacks is asked of the library's feature macros.
 #
 #   errors             errors
 #   quantiles          errors
@@ -52,9 +53,10 @@ foreach(source IN LISTS sources)
   endforeach()
 
   if(NOT layer STREQUAL "platform")
-    file(STRINGS ${SOURCE_DIR}/${source} platform_tests REGEX "_WIN32")
+    file(STRINGS ${SOURCE_DIR}/${source} platform_tests REGEX "_WIN32|__EMSCRIPTEN__")
     if(platform_tests)
-      message(SEND_ERROR "${source} tests _WIN32: platform code belongs under platform/")
+      string(REGEX MATCH "_WIN32|__EMSCRIPTEN__" macro "${platform_tests}")
+      message(SEND_ERROR "${source} tests ${macro}: platform code belongs under platform/")
       math(EXPR faults "${faults} + 1")
     endif()
   endif()

@@ -174,3 +174,28 @@ test('the error box for a real typed as the degrees of freedom', async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// Text on the page can be selected and copied while a run waits: with a selection Ctrl-C copies
+// and the run goes on; without one it interrupts the run, as in a terminal.
+test('Ctrl-C copies a selection, and interrupts without one', async () => {
+  const { page, errors } = await openPage();
+  await page.evaluate(() => window.quiquadradoTerminal.selectAll());
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC');
+  await page.keyboard.up('Control');
+  const selected = await page.evaluate(() => window.quiquadradoTerminal.getSelection());
+  assert.match(selected, /Entre com o valor de ALFA/);
+  await page.keyboard.type('0.05');
+  await page.keyboard.press('Enter');
+  await waitForScreenText(page, 'GRAU DE LIBERDADE  -->');  // the run went on
+  assert.equal(await page.evaluate(() => document.body.dataset.status), undefined);
+
+  await page.evaluate(() => window.quiquadradoTerminal.clearSelection());
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC');
+  await page.keyboard.up('Control');
+  assert.equal(await waitForStatus(page), 130);
+  assert.equal(await againVisible(page), true);
+  assert.deepEqual(errors, []);
+  await page.close();
+});

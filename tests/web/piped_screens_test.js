@@ -119,3 +119,24 @@ test('Ctrl-C at the second prompt', async () => {
   assert.equal(run.activeScreenIs(), 'normal');
   assert.ok(run.output().toString().endsWith('\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l'));
 });
+
+// The page's terminal follows the window: a resize in the middle of a run draws the console
+// again at the new size, and the run goes on to the same final screen.
+test('a resize at the second prompt', async () => {
+  const native = nativeRun(['0.05', '10']);
+  const run = await startRun(webProgram, { columns: 100, rows: 40 });
+  run.type('0.05\r');
+  assert.ok((await run.waitForRow('GRAU DE LIBERDADE')) >= 0);
+  run.term.resize(120, 45);
+  run.module.resized();
+  // The console paints every cell, blanks included: a row as wide as the terminal is one drawn
+  // at the new size.
+  assert.ok(await run.waitUntil((rows) => rows.length === 45 && rows.every((row) => row.length === 120)),
+            'not drawn again at 120 columns');
+  assert.ok((await run.screen())[16].startsWith('   Entre com o valor de ALFA  --> 0.05'));
+  run.type('10\r');
+  assert.ok((await run.waitForRow('Exit Window?')) >= 0);
+  run.type('y');
+  assert.equal(await run.status, 0);
+  assert.deepEqual(await run.normalBuffer(), native.stdout);
+});

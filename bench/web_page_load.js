@@ -6,27 +6,19 @@
 'use strict';
 
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const puppeteer = require('puppeteer-core');
+const { launchChromium } = require('../web/chromium.js');
 const { serve } = require('../web/serve.js');
 
 const site = process.argv[2] || 'build/web/site';
 const loads = Number(process.argv[3] || 10);
-const chromium = process.env.QQ_CHROMIUM || '/usr/bin/chromium';
 
 (async () => {
   const server = await serve(site);
   const address = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quiquadrado-bench-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           `--user-data-dir=${profile}`],
-  });
+  const chromium = await launchChromium();
+  const browser = chromium.browser;
   const times = [];
   let loaded = new Map();
   // One load first that is not counted: it pays for starting the browser's renderer.
@@ -60,9 +52,8 @@ const chromium = process.env.QQ_CHROMIUM || '/usr/bin/chromium';
     loaded = files;
     await context.close();
   }
-  await browser.close();
+  await chromium.close();
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
 
   times.sort((a, b) => a - b);
   const median = times.length % 2 ? times[(times.length - 1) / 2] : (times[times.length / 2 - 1] + times[times.length / 2]) / 2;

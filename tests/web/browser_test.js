@@ -14,28 +14,15 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
-const puppeteer = require('puppeteer-core');
+const { launchChromium } = require('../../web/chromium.js');
 const { serve } = require('../../web/serve.js');
 
 const site = process.env.QQ_SITE;
 const nativeProgram = process.env.QQ_NATIVE_PROGRAM;
-const chromium = process.env.QQ_CHROMIUM || '/usr/bin/chromium';
+const chromiumPath = process.env.QQ_CHROMIUM || '/usr/bin/chromium';
 const screenshots = process.env.QQ_SCREENSHOT_DIR || os.tmpdir();
-for (const file of [path.join(site || '', 'index.html'), nativeProgram, chromium]) {
+for (const file of [path.join(site || '', 'index.html'), nativeProgram, chromiumPath]) {
   if (!file || !fs.existsSync(file)) throw new Error(`missing: ${file}`);
-}
-
-// A fresh browser with a profile of its own, nothing fetched behind the page's back.
-async function launchBrowser() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quiquadrado-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           `--user-data-dir=${profile}`],
-  });
-  return { browser, profile };
 }
 
 function nativeScreen(typed) {
@@ -74,21 +61,21 @@ function waitForStatus(page) {
 
 const againVisible = (page) => page.$eval('#again', (button) => !button.hidden);
 
+let chromium;
 let browser;
-let profile;
 let server;
 let address;
 
 test.before(async () => {
   server = await serve(site);
   address = `http://127.0.0.1:${server.address().port}/`;
-  ({ browser, profile } = await launchBrowser());
+  chromium = await launchChromium(chromiumPath);
+  browser = chromium.browser;
 });
 
 test.after(async () => {
-  if (browser) await browser.close();
+  if (chromium) await chromium.close();
   if (server) server.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
 });
 
 async function openPage() {

@@ -108,11 +108,6 @@ DeviceOpening open_web_terminal() {
   return {std::make_unique<WebTerminal>(), NoTerminal{}};
 }
 
-terminal::TerminalFacts web_terminal_facts() {
-  terminal::TerminalFacts facts;
-  facts.term = "xterm-256color";
-  facts.colorterm = "truecolor";
-  return facts;
-}
+terminal::TerminalFacts web_terminal_facts() { return {.term = "xterm-256color", .colorterm = "truecolor"}; }
 
 }  // namespace quiquadrado::platform

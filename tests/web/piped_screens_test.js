@@ -140,3 +140,16 @@ test('a resize at the second prompt', async () => {
   assert.equal(await run.status, 0);
   assert.deepEqual(await run.normalBuffer(), native.stdout);
 });
+
+// A lone Esc is a key only once the escape decoder's wait for the rest of a sequence is over:
+// the device's read must come back when that wait ends, with nothing typed.
+test('a lone Esc closes the error box', async () => {
+  const run = await startRun(webProgram);
+  run.type('0.05\r3.5\r');
+  const row = await run.waitForRow('run-time error');
+  assert.ok(row >= 0);
+  run.type('\x1b');
+  assert.ok((await run.waitForRow('Exit Window?')) >= 0, 'the error box stayed');
+  run.type('y');
+  assert.equal(await run.status, 1);
+});

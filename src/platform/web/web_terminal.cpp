@@ -3,6 +3,7 @@
 // page stays responsive meanwhile. Everything the page does for the device lives in
 // web_terminal.js, on the module object:
 //
+//   qqTerminalAttached()                 whether the page has given the program a terminal
 //   qqTerminalWrite(bytes)               the program's bytes to the page's terminal; false when
 //                                        there is no terminal to take them
 //   qqTerminalColumns(), qqTerminalRows() the page's terminal's size now
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 

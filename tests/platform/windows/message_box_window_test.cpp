@@ -25,12 +25,11 @@
 
 namespace {
 
-using quiquadrado::console::ask_in_window;
-using quiquadrado::console::error_icon_symbol;
-using quiquadrado::console::error_report_title;
-using quiquadrado::console::MessageBox;
-using quiquadrado::console::program_name;
-using quiquadrado::console::warning_icon_symbol;
+namespace console = quiquadrado::console;
+using quiquadrado::platform::ask_in_window;
+using quiquadrado::terminal::error_icon_symbol;
+using quiquadrado::terminal::MessageBox;
+using quiquadrado::terminal::warning_icon_symbol;
 
 // The program's two boxes, as its console builds them.
 MessageBox error_report() {

@@ -59,6 +59,20 @@ function waitForStatus(page) {
     .then(Number);
 }
 
+// Types each line as a user does: its characters, then Enter.
+async function typeLines(page, lines) {
+  for (const line of lines) {
+    await page.keyboard.type(line);
+    await page.keyboard.press('Enter');
+  }
+}
+
+async function pressCtrlC(page) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyC');
+  await page.keyboard.up('Control');
+}
+
 const againVisible = (page) => page.$eval('#again', (button) => !button.hidden);
 
 let chromium;
@@ -93,11 +107,9 @@ async function openPage() {
 test('a whole run: the result rows, Yes, and a fresh run', async () => {
   const { page, errors } = await openPage();
   assert.equal(await againVisible(page), false);
-  await page.keyboard.type('0.05');
-  await page.keyboard.press('Enter');
+  await typeLines(page, ['0.05']);
   await waitForScreenText(page, 'GRAU DE LIBERDADE  -->');
-  await page.keyboard.type('10');
-  await page.keyboard.press('Enter');
+  await typeLines(page, ['10']);
   await waitForScreenText(page, 'Exit Window?');
 
   const rows = await screenRows(page);
@@ -125,10 +137,7 @@ test('a whole run: the result rows, Yes, and a fresh run', async () => {
   assert.equal(await againVisible(page), false);
   const fresh = await screenRows(page);
   assert.ok(!fresh.some((row) => row.includes('20.483')), 'the fresh run starts on a clean screen');
-  await page.keyboard.type('0.10');
-  await page.keyboard.press('Enter');
-  await page.keyboard.type('2');
-  await page.keyboard.press('Enter');
+  await typeLines(page, ['0.10', '2']);
   await waitForScreenText(page, 'Exit Window?');
   const second = nativeScreen(['0.10', '2']);
   const secondRows = await screenRows(page);
@@ -142,10 +151,7 @@ test('a whole run: the result rows, Yes, and a fresh run', async () => {
 
 test('the error box for a real typed as the degrees of freedom', async () => {
   const { page, errors } = await openPage();
-  await page.keyboard.type('0.05');
-  await page.keyboard.press('Enter');
-  await page.keyboard.type('3.5');
-  await page.keyboard.press('Enter');
+  await typeLines(page, ['0.05', '3.5']);
   await waitForScreenText(page, 'run-time error');
   const native = nativeScreen(['0.05', '3.5']);
   const report = native.report.replace(/^run-time error /, '');
@@ -167,20 +173,15 @@ test('the error box for a real typed as the degrees of freedom', async () => {
 test('Ctrl-C copies a selection, and interrupts without one', async () => {
   const { page, errors } = await openPage();
   await page.evaluate(() => window.quiquadradoTerminal.selectAll());
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyC');
-  await page.keyboard.up('Control');
+  await pressCtrlC(page);
   const selected = await page.evaluate(() => window.quiquadradoTerminal.getSelection());
   assert.match(selected, /Entre com o valor de ALFA/);
-  await page.keyboard.type('0.05');
-  await page.keyboard.press('Enter');
+  await typeLines(page, ['0.05']);
   await waitForScreenText(page, 'GRAU DE LIBERDADE  -->');  // the run went on
   assert.equal(await page.evaluate(() => document.body.dataset.status), undefined);
 
   await page.evaluate(() => window.quiquadradoTerminal.clearSelection());
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyC');
-  await page.keyboard.up('Control');
+  await pressCtrlC(page);
   assert.equal(await waitForStatus(page), 130);
   assert.equal(await againVisible(page), true);
   assert.deepEqual(errors, []);

@@ -1,11 +1,11 @@
 #include "text/freeform.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <system_error>
+
+#include "text/decimal_text.hpp"
 
 namespace quiquadrado::text {
 
@@ -172,7 +172,7 @@ ReadOutcome<float> signed_zero(bool negative) { return value_outcome(negative ? 
 // E, e, D or d followed by an optional sign and digits, or a sign followed directly by digits.
 // The whole text must match, else F6103.
 //
-// The digits are normalised to d.ddd...e<exponent> and converted by std::from_chars to the
+// The digits are normalised to d.ddd...e<exponent> and converted (parse_decimal) to the
 // nearest double, which is then rounded to single precision. A double magnitude above
 // single_precision_limit is F6104; a value past the double range is F6102. A value too small for
 // double is no error: it gives a zero of its sign.
@@ -252,17 +252,15 @@ ReadOutcome<float> real_value(std::string_view text) {
   normalised += 'e';
   normalised += std::to_string(lead_exponent);
 
-  double converted = 0.0;
-  const char* const first = normalised.data();
-  const char* const last = first + normalised.size();
-  const std::from_chars_result result = std::from_chars(first, last, converted);
-  if (result.ec == std::errc::result_out_of_range) {
+  const ParsedDecimal parsed = parse_decimal(normalised);
+  if (parsed.status == DecimalStatus::out_of_range) {
     if (lead_exponent >= 0) return fault_outcome<float>(Fault::read_real_beyond_double);
     return signed_zero(negative);
   }
-  if (result.ec != std::errc{} || result.ptr != last) {
+  if (parsed.status != DecimalStatus::ok || parsed.length != normalised.size()) {
     return fault_outcome<float>(Fault::read_not_a_real);  // the normalised text is always valid
   }
+  const double converted = parsed.value;
   if (!std::isfinite(converted)) return fault_outcome<float>(Fault::read_real_beyond_double);
   if (std::fabs(converted) > single_precision_limit) {
     return fault_outcome<float>(Fault::read_real_beyond_single);

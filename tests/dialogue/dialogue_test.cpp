@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "console/console.hpp"
 #include "console/plain_backend.hpp"
 #include "dialogue/dialogue.hpp"
+#include "support/bit_cast.hpp"
 
 namespace quiquadrado {
 namespace {
@@ -221,9 +221,9 @@ TEST(Dialogue, TailProbabilitiesBitForBit) {
       {0x00000000, 0x3F800000, 0x00000000},  // 0     -> 1, 0
   };
   for (const Case& c : cases) {
-    const dialogue::TailProbabilities tails = dialogue::tail_probabilities(std::bit_cast<float>(c.typed));
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(tails.alpha), c.alpha) << std::hex << c.typed;
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(tails.half_alpha), c.half_alpha) << std::hex << c.typed;
+    const dialogue::TailProbabilities tails = dialogue::tail_probabilities(test_support::bit_cast<float>(c.typed));
+    EXPECT_EQ(test_support::bit_cast<std::uint32_t>(tails.alpha), c.alpha) << std::hex << c.typed;
+    EXPECT_EQ(test_support::bit_cast<std::uint32_t>(tails.half_alpha), c.half_alpha) << std::hex << c.typed;
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "quantiles/quantiles.hpp"
+#include "support/bit_cast.hpp"
 
 namespace quiquadrado {
 namespace {
@@ -57,7 +57,7 @@ double distance_to_true_quantile(float p, double z) {
 
 void sweep(std::uint32_t first, std::uint32_t last, SliceResult& result) {
   for (std::uint32_t pattern = first; pattern < last; ++pattern) {
-    const float p = std::bit_cast<float>(pattern);
+    const float p = test_support::bit_cast<float>(pattern);
     const double z = normal_quantile(p);
     const bool sign_ok = p < 0.5f ? z < 0.0 : (p > 0.5f ? z > 0.0 : z == 0.0);
     const double error = std::fabs(distance_to_true_quantile(p, z)) / std::max(1.0, std::fabs(z));
@@ -79,7 +79,7 @@ void sweep(std::uint32_t first, std::uint32_t last, SliceResult& result) {
 
 TEST(NormalQuantileSweep, EverySinglePrecisionProbability) {
   const std::uint32_t first = 1;  // smallest positive subnormal
-  const std::uint32_t end = std::bit_cast<std::uint32_t>(1.0f);
+  const std::uint32_t end = test_support::bit_cast<std::uint32_t>(1.0f);
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
 
   std::vector<SliceResult> results(workers);
@@ -109,14 +109,14 @@ TEST(NormalQuantileSweep, EverySinglePrecisionProbability) {
     }
   }
   std::cout << "checked " << total.checked << " values; largest error " << total.worst_error
-            << " (relative to max(1, |z|)) at p = " << std::bit_cast<float>(total.worst_pattern) << "\n";
+            << " (relative to max(1, |z|)) at p = " << test_support::bit_cast<float>(total.worst_pattern) << "\n";
   for (std::size_t region = 0; region < region_count; ++region) {
     std::cout << "  " << region_names[region] << ": largest error " << total.worst_in_region[region]
-              << " at p = " << std::bit_cast<float>(total.worst_region_pattern[region]) << "\n";
+              << " at p = " << test_support::bit_cast<float>(total.worst_region_pattern[region]) << "\n";
   }
   EXPECT_EQ(total.checked, static_cast<std::uint64_t>(end - first));
   EXPECT_EQ(total.failures, 0u) << "first at p = " << std::hexfloat
-                                << std::bit_cast<float>(total.first_failure);
+                                << test_support::bit_cast<float>(total.first_failure);
 }
 
 }  // namespace

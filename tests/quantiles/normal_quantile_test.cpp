@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <span>
 
 #include "quantiles/quantiles.hpp"
+#include "support/bit_cast.hpp"
 
 namespace quiquadrado {
 namespace {
 
-std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+std::uint64_t bits(double x) { return test_support::bit_cast<std::uint64_t>(x); }
 
 struct NormalCase {
   float p;
@@ -84,7 +84,7 @@ TEST(EvaluatePolynomial, NoCoefficientsGiveZero) {
 TEST(EvaluatePolynomial, RoundsOnlyTheSumToSinglePrecision) {
   const float r = 0.180625f;  // the r of p = 0.5
   const float value = evaluate_polynomial(central_numerator, r);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(value), 0x436BAB5Fu) << value;
+  EXPECT_EQ(test_support::bit_cast<std::uint32_t>(value), 0x436BAB5Fu) << value;
 
   // The two wrong orders of evaluation give other values; the right one must differ from both.
   float rounded_products = 0.0f;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
-#include <charconv>
+#include "support/bit_cast.hpp"
 #include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <iomanip>
@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "support/escaped.hpp"
+#include "text/decimal_text.hpp"
 #include "text/freeform.hpp"
 
 namespace quiquadrado::text {
@@ -305,15 +306,12 @@ TEST(FreeformReal, SingleRangeLimitIsTheDoubleAfterFltMax) {
   EXPECT_EQ(just_above, 3.402823466385289E38);
   const double next = std::nextafter(just_above, std::numeric_limits<double>::infinity());
 
+  // 17 significant digits give each double back.
   for (const double accepted : {flt_max, just_above}) {
-    std::array<char, 64> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), accepted);
-    const std::string_view line(text.data(), static_cast<std::size_t>(written.ptr - text.data()));
+    const std::string line = scientific_text(accepted, 16);
     EXPECT_EQ(outcome_text(parse_real(line)), expected_text<float>(value(flt_max))) << line;
   }
-  std::array<char, 64> text{};
-  const auto written = std::to_chars(text.data(), text.data() + text.size(), next);
-  const std::string_view line(text.data(), static_cast<std::size_t>(written.ptr - text.data()));
+  const std::string line = scientific_text(next, 16);
   EXPECT_EQ(outcome_text(parse_real(line)), expected_text<float>(fails(F6104))) << line;
 }
 
@@ -324,12 +322,9 @@ TEST(FreeformReal, SingleRangeLimitIsTheDoubleAfterFltMax) {
 TEST(FreeformReal, RoundsToTheNearestDoubleBeforeSinglePrecision) {
   // 1 + 2^-24 + 1e-20
   constexpr std::string_view above_midpoint = "1.00000005960464477539062500001";
-  float direct = 0.0f;
-  const auto result = std::from_chars(above_midpoint.data(),
-                                      above_midpoint.data() + above_midpoint.size(), direct);
-  ASSERT_EQ(result.ec, std::errc{});
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(direct),
-            std::bit_cast<std::uint32_t>(std::nextafter(1.0f, 2.0f)));
+  const float direct = std::strtof(std::string(above_midpoint).c_str(), nullptr);  // correctly rounded
+  EXPECT_EQ(test_support::bit_cast<std::uint32_t>(direct),
+            test_support::bit_cast<std::uint32_t>(std::nextafter(1.0f, 2.0f)));
 
   const Case cases[] = {
       {above_midpoint, value(1.0), fails(F6101)},

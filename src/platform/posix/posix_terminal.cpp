@@ -17,16 +17,7 @@
 // so that the console's drawing goes as it would with the alternate screen, and what follows
 // starts on an empty screen.
 //
-// Sequences sent:
-//   ALTSCR   ESC [ ? 1049 h / l   enter / leave the alternate screen, saving / restoring the
-//                                 cursor: the console is drawn there, the shell's screen is
-//                                 left as it was
-//   DECAWM   ESC [ ? 7 l / h      autowrap off / on: writing the last column never scrolls
-//   DECTCEM  ESC [ ? 25 h         show the cursor (frames may have hidden it)
-//   MOUSE    ESC [ ? 1006 l, ESC [ ? 1000 l   no mouse reports (a box may have asked for them)
-//   SGR      ESC [ 0 m            reset colours and attributes
-//   CUP      ESC [ H              cursor to the top left cell
-//   ED       ESC [ 2 J            erase the whole screen (in the default colours, after SGR 0)
+// Sequences sent: those of the screen (enter and restore, in terminal/terminal_device.hpp), and
 //   XTWINOPS ESC [ 9 ; 1 t        maximise the terminal's window (no answer is awaited)
 //
 // Signals:
@@ -78,10 +69,10 @@ using terminal::TerminalSize;
 
 namespace {
 
-constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l";
-constexpr std::string_view restore_sequence = "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l";
-constexpr std::string_view enter_normal_sequence = "\x1b[?7l";
-constexpr std::string_view restore_normal_sequence = "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[H\x1b[2J";
+using terminal::enter_normal_screen_sequence;
+using terminal::enter_screen_sequence;
+using terminal::restore_normal_screen_sequence;
+using terminal::restore_screen_sequence;
 constexpr std::string_view maximize_sequence = "\x1b[9;1t";
 // A terminal that takes no output for this long (a non-blocking one that stays full) is given up.
 constexpr int longest_terminal_wait_ms = 5000;
@@ -141,7 +132,7 @@ void restore_terminal() noexcept {
   const int saved_errno = errno;
   if (shared.screen_on != 0) {
     shared.screen_on = 0;
-    write_in_handler(shared.alternate != 0 ? restore_sequence : restore_normal_sequence);
+    write_in_handler(shared.alternate != 0 ? restore_screen_sequence : restore_normal_screen_sequence);
   }
   if (shared.raw_on != 0) {
     shared.raw_on = 0;
@@ -272,7 +263,7 @@ std::optional<NoTerminal> enter_terminal() {
   shared.raw_on = 1;
   shared.screen_on = 1;  // set before the bytes, so that a restore follows even a partial write
   try {
-    write_fully(output_fd, shared.alternate != 0 ? enter_sequence : enter_normal_sequence, ::write,
+    write_fully(output_fd, shared.alternate != 0 ? enter_screen_sequence : enter_normal_screen_sequence, ::write,
                 longest_terminal_wait_ms);
   } catch (const OutputError&) {
     return NoTerminal::no_screen;

@@ -91,6 +91,11 @@ class WebTerminal final : public terminal::TerminalDevice {
   // A page's terminal does not hang up: closing the page ends the program with it.
   void set_hangup_ends_input(bool /*ends_input*/) override {}
 
+  // The page has one terminal for both streams, as a terminal has: the report goes there too.
+  void write_error(std::string_view line) override {
+    static_cast<void>(qq_terminal_write(line.data(), static_cast<int>(line.size())));
+  }
+
   void restore() override {
     if (restored_) return;
     restored_ = true;
@@ -110,6 +115,6 @@ DeviceOpening open_web_terminal() {
   return {std::make_unique<WebTerminal>(), NoTerminal{}};
 }
 
-terminal::TerminalFacts web_terminal_facts() { return {.term = "xterm-256color", .colorterm = "truecolor"}; }
+terminal::TerminalFacts web_terminal_facts() { return {"xterm-256color", "truecolor", false, false}; }
 
 }  // namespace quiquadrado::platform

@@ -77,7 +77,7 @@ TEST(EvaluatePolynomial, SmallPolynomial) {
 
 TEST(EvaluatePolynomial, NoCoefficientsGiveZero) {
   const float a[1] = {5.0f};
-  EXPECT_EQ(evaluate_polynomial(std::span<const float>(a, 0), 3.0f), 0.0f);
+  EXPECT_EQ(evaluate_polynomial(std::span<const float>(a).first(0), 3.0f), 0.0f);
   EXPECT_EQ(evaluate_polynomial({}, 3.0f), 0.0f);
 }
 

@@ -1,8 +1,9 @@
 // Whole runs of the web build in a terminal of xterm.js's own, against the native program's
 // piped runs with the same typed lines: the final screen that the page leaves (written as plain
 // text once the console gives the terminal back) holds the very rows that the native program
-// writes to a pipe, the error box the report it writes to standard error, and the run ends
-// with the same status.
+// writes to a pipe, followed after an error by the line it writes to standard error (the page
+// has one terminal for both, as a terminal does); the error box shows that report, and the run
+// ends with the same status.
 //
 //   QQ_WEB_PROGRAM     the web build's module (quiquadrado.js)
 //   QQ_NATIVE_PROGRAM  the native program (the release preset's)
@@ -51,7 +52,10 @@ async function webRun(typed, { endInput = false } = {}) {
 
 function nativeRun(typed) {
   const result = spawnSync(nativeProgram, [], { input: typed.map((line) => `${line}\n`).join('') });
-  return { status: result.status, stdout: lines(result.stdout.toString()), stderr: result.stderr.toString() };
+  const stderr = result.stderr.toString();
+  // What a terminal shows when both streams go to it: the screen's rows, then the report.
+  const terminal = lines(result.stdout.toString()).concat(lines(stderr));
+  return { status: result.status, stdout: lines(result.stdout.toString()), stderr, terminal };
 }
 
 const cases = [
@@ -72,7 +76,7 @@ for (const c of cases) {
     const native = nativeRun(c.typed);
     const web = await webRun(c.typed);
     assert.equal(web.status, native.status);
-    assert.deepEqual(web.finalScreen, native.stdout);
+    assert.deepEqual(web.finalScreen, native.terminal);
     assert.equal(web.screenType, 'normal');
     if (native.status !== 0) {
       const report = native.stderr.trim().replace(/^run-time error /, '');
@@ -89,13 +93,13 @@ test('the input ends after the first value', async () => {
   const web = await webRun(['0.05'], { endInput: true });
   assert.equal(native.status, 1);
   assert.equal(web.status, native.status);
-  assert.deepEqual(web.finalScreen, native.stdout);
+  assert.deepEqual(web.finalScreen, native.terminal);
   assert.equal(web.errorBox, null);  // nobody is left to read a box
 });
 
 // Ctrl-C at the second prompt: the native program dies of SIGINT (status 130 in a shell) with
-// nothing more written; the page's run ends with status 130, the terminal given back with no
-// final screen.
+// nothing more written; the page's run ends with status 130, the terminal given back with the
+// screen as it stood left on it, as after Yes (what was typed with the Ctrl-C is not).
 test('Ctrl-C at the second prompt', async () => {
   const native = await new Promise((resolve, reject) => {
     const child = spawn(nativeProgram, [], { stdio: ['pipe', 'pipe', 'pipe'] });
@@ -115,9 +119,10 @@ test('Ctrl-C at the second prompt', async () => {
   assert.ok((await run.waitForRow('GRAU DE LIBERDADE')) >= 0);
   run.type('1\x03');
   assert.equal(await run.status, 130);
-  assert.deepEqual(await run.normalBuffer(), []);
+  const trimmed = (rows) => rows.map((row) => row.trimEnd());
+  assert.deepEqual(trimmed(await run.normalBuffer()), trimmed(lines(native.stdout)));
   assert.equal(run.activeScreenIs(), 'normal');
-  assert.ok(run.output().toString().endsWith('\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l'));
+  assert.ok(run.output().toString().includes('\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l'));
 });
 
 // The page's terminal follows the window: a resize in the middle of a run draws the console

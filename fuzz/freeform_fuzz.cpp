@@ -7,11 +7,14 @@
 //   carries a value, and a real value is finite and within the single-precision range; the
 //   same line gives the same outcome again, with blanks in front, and with anything after a
 //   blank behind it;
-// - a second reading of the line, written apart from the reader from its rules: the line's
-//   structure (end-of-file character, blanks, null values, repeat prefixes, quoted texts), a
-//   real by strtod of the text rewritten in C syntax (D and d as e, an exponent of a bare sign
-//   given its e) and then rounded to single precision, an integer by std::from_chars in its
-//   base. Any difference stops the run.
+// - a change detector: a second reading of the line that follows the reader's own steps for the
+//   line's structure (end-of-file character, blanks, null values, repeat prefixes, quoted texts).
+//   Written beside the reader, it shares the reader's reading of the rules, so it catches a
+//   change to one of the two and not a misreading that both share; the rules themselves are
+//   checked by the reader's table tests. Only the numbers come from elsewhere: a real by strtod
+//   of the text rewritten in C syntax (D and d as e, an exponent of a bare sign given its e) and
+//   then rounded to single precision, an integer by std::from_chars in its base. Any difference
+//   stops the run.
 #include <array>
 #include <bit>
 #include <cfloat>
@@ -130,7 +133,7 @@ void check_properties(ReadOutcome<T> (*parse)(std::string_view), std::string_vie
   }
 }
 
-// ----- A second reading of the line -----------------------------------------------------------
+// ----- The change detector: a second reading of the line, step by step as the reader's ---------
 
 // What the line gives before the value text is converted: a result, or the text to convert.
 struct LineReading {
@@ -221,7 +224,7 @@ LineReading line_reading(std::string_view line) {
     if (begins_quoted(item)) return fails(Fault::read_quoted_value);
     const std::size_t star = item.find('*');
     if (star == std::string_view::npos || star == 0) return {LineResult::value, {}, item};
-    const IntegerReading count = decimal_reading(item.substr(0, star));
+    const IntegerReading count = integer_reading(item.substr(0, star));
     if (!count.valid) return fails(count.fault);
     if (count.value <= 0) return fails(Fault::read_zero_repeat_count);
     item.remove_prefix(star + 1);

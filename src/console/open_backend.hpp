@@ -10,7 +10,9 @@
 
 namespace quiquadrado::console {
 
-// Sets the locale's character handling from the environment and answers its codeset.
+// Sets the locale's character handling from the environment and answers its codeset. Where the
+// C library translates line ends (Windows), the standard streams become bytes as they are, so
+// that "\n" stays one byte on the way out, as on every other system.
 text::Codeset locale_codeset();
 
 // The back end for this run: the full-screen console where standard input and output are a

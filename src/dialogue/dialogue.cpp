@@ -35,6 +35,12 @@ std::string upper_result_row(float alpha, double upper_critical_value) {
 
 }  // namespace
 
+TailProbabilities tail_probabilities(float typed_alpha) {
+  const float alpha = static_cast<float>(1.0 - static_cast<double>(typed_alpha) / 2.0);
+  const float half_alpha = static_cast<float>(1.0 - static_cast<double>(alpha));
+  return {alpha, half_alpha};
+}
+
 void prepare_screen(console::Console& console) {
   // What the window and colour operations answer changes nothing: the banner is written anyway.
   static_cast<void>(console.maximize_window(console::Window::main));
@@ -56,11 +62,11 @@ void run_quantile_dialogue(console::Console& console) {
   console.write_prompt(degrees_prompt);
   console.read_integer(degrees_of_freedom);
 
-  // From here to the result rows nothing is written. alpha becomes 1 - alpha/2 and half_alpha
-  // 1 - that, each formed in double precision and rounded to single precision.
-  alpha = static_cast<float>(1.0 - static_cast<double>(alpha) / 2.0);
+  // From here to the result rows nothing is written.
+  const TailProbabilities tails = tail_probabilities(alpha);
+  alpha = tails.alpha;
+  const float half_alpha = tails.half_alpha;
   const double lower_critical_value = chi_square_quantile(alpha, degrees_of_freedom);
-  const float half_alpha = static_cast<float>(1.0 - static_cast<double>(alpha));
   const double upper_critical_value = chi_square_quantile(half_alpha, degrees_of_freedom);
 
   console.write_record(lower_result_row(degrees_of_freedom, half_alpha, lower_critical_value));

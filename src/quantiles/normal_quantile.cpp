@@ -3,18 +3,24 @@
 // approximations of degree 7 over three regions of p, relative error about 1e-7 in the
 // coefficients' own precision.
 //
-//   central region  |p - 0.5| <= 0.425             z = q * A(r) / B(r),  r = 0.180625 - q^2
-//   near tail       s = sqrt(-ln t) <= 5            z = +-C(r) / D(r),    r = s - 1.6
-//   far tail        s > 5  (p <= 1.388791e-11)      z = +-E(r) / F(r),    r = s - 5
+//   region          interval                        value                 largest error
+//   central region  |p - 0.5| <= 0.425             z = q * A(r) / B(r),  r = 0.180625 - q^2   3.31e-7
+//   near tail       s = sqrt(-ln t) <= 5            z = +-C(r) / D(r),    r = s - 1.6         3.61e-7
+//   far tail        s > 5  (p <= 1.388791e-11)      z = +-E(r) / F(r),    r = s - 5           2.67e-7
 //
 // with q = p - 0.5, t the smaller tail probability, and 0.180625 = 0.425^2. Every constant is a
 // single-precision number; the working values q, s, r, the polynomial values and the central
 // numerator are rounded to single precision where they are formed. The seams are not smoothed:
 // the result steps back by up to a few units of 1e-6 where the regions meet.
+//
+// The largest error of each region was measured over every single-precision p in it, against
+// one Newton step from the distribution function (tests/quantiles/normal_quantile_sweep_test.cpp),
+// as |z - true z| / max(1, |z|); it is reached at p = 0.156754, 2.6168e-9 and 6.91192e-32.
 #include "quantiles/quantiles.hpp"
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace quiquadrado {
 namespace {
@@ -93,20 +99,18 @@ constexpr Coefficients far_tail_denominator{
     0x1.269cp-49f,    // 2.0442632e-15  27134E00
 };
 
-constexpr int degree_plus_one = 8;
-
 // The quotient of one region's two polynomials at r, in double precision.
 double rational(const Coefficients& numerator, const Coefficients& denominator, float r) {
-  const float top = evaluate_polynomial(degree_plus_one, numerator.data(), r);
-  const float bottom = evaluate_polynomial(degree_plus_one, denominator.data(), r);
+  const float top = evaluate_polynomial(numerator, r);
+  const float bottom = evaluate_polynomial(denominator, r);
   return static_cast<double>(top) / static_cast<double>(bottom);
 }
 
 }  // namespace
 
-float evaluate_polynomial(int n, const float* a, float x) {
+float evaluate_polynomial(std::span<const float> a, float x) {
   float accumulator = 0.0f;
-  for (int i = n; i > 0; --i) {  // counts down from n: n - 1 would overflow for the smallest int
+  for (std::size_t i = a.size(); i > 0; --i) {
     const double product = static_cast<double>(x) * static_cast<double>(accumulator);  // exact
     accumulator = static_cast<float>(product + static_cast<double>(a[i - 1]));
   }
@@ -127,9 +131,9 @@ double normal_quantile(float p) {
     const float r = static_cast<float>(static_cast<double>(central_constant) -
                                        static_cast<double>(q) * static_cast<double>(q));
     const float numerator = static_cast<float>(
-        static_cast<double>(evaluate_polynomial(degree_plus_one, central_numerator.data(), r)) *
+        static_cast<double>(evaluate_polynomial(central_numerator, r)) *
         static_cast<double>(q));
-    const float denominator = evaluate_polynomial(degree_plus_one, central_denominator.data(), r);
+    const float denominator = evaluate_polynomial(central_denominator, r);
     return static_cast<double>(numerator) / static_cast<double>(denominator);  // sign of q
   }
 

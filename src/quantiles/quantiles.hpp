@@ -6,20 +6,29 @@
 #pragma once
 
 #include <cfloat>
+#include <span>
 
 // Intermediates must not be kept in a wider format (x87): every operation rounds to its type.
 static_assert(FLT_EVAL_METHOD == 0, "the quantiles need float and double evaluated in their own precision");
 
 namespace quiquadrado {
 
-// Horner's rule over n single-precision coefficients a[0] (constant term) .. a[n-1]:
+// Horner's rule over single-precision coefficients a[0] (constant term) .. a[n-1]:
 // accumulator = x * accumulator + a[i] for i = n-1 .. 0, product and sum in double precision and
-// the sum rounded once to single precision at every step. n <= 0 gives 0.
-float evaluate_polynomial(int n, const float* a, float x);
+// the sum rounded once to single precision at every step. No coefficients give 0.
+//
+// Two orders of Horner's rule live in this library, each as its algorithm was published: the
+// normal quantile's polynomials (AS 241) run from the highest power down over a constant-first
+// table, through this routine, with single-precision accumulation; the chi-square quantile's
+// (CACM 451) are written highest power first in Goldstein's own coefficient order, with
+// double-precision accumulation, inline in chi_square_quantile.cpp. Either order, and either
+// rounding, decides the last bits of its results, so neither is rewritten in the other's terms.
+float evaluate_polynomial(std::span<const float> a, float x);
 
 // The z at which the standard normal distribution function equals p. Returns the single-precision
 // value nearest to -1e30 (widened) for p <= 0 and +1e30 for p >= 1; a NaN p gives NaN.
-// Relative error about 3e-7 over (0, 1). Never fails.
+// Largest error, measured over every single-precision p in (0, 1), 3.61e-7 x max(1, |z|) (region
+// by region in normal_quantile.cpp). Never fails.
 double normal_quantile(float p);
 
 // The value that a chi-square variable with degrees_of_freedom degrees of freedom exceeds with

@@ -104,4 +104,25 @@ void paint_box(Frame& frame, const MessageBox& box, const BoxPlacement& place) {
   }
 }
 
+std::optional<std::size_t> button_at(const MessageBox& box, const BoxPlacement& place, std::size_t row,
+                                     std::size_t column) {
+  if (place.width < 2 || place.height < 2 || column <= place.left || column >= place.left + place.width - 1) {
+    return std::nullopt;
+  }
+  std::size_t at = place.top;
+  for (const Row& painted : fitted_rows(box, place.height)) {
+    if (painted.kind == Kind::buttons && at == row) {
+      std::vector<std::size_t> starts;
+      static_cast<void>(button_row(box, place.width - 2, starts));
+      const std::size_t inside = column - place.left - 1;
+      for (std::size_t i = 0; i < starts.size(); ++i) {
+        if (inside >= starts[i] && inside < starts[i] + box.buttons[i].size() + 4) return i;
+      }
+      return std::nullopt;
+    }
+    ++at;
+  }
+  return std::nullopt;
+}
+
 }  // namespace quiquadrado::terminal

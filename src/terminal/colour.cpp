@@ -1,19 +1,13 @@
 #include "terminal/colour.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quiquadrado::terminal {
-
-ColourDepth choose_colour_depth(const TerminalFacts& facts) {
-  const std::string_view term = facts.term;
-  const bool direct = facts.colorterm == "truecolor" || facts.colorterm == "24bit" || term.ends_with("-direct");
-  if (direct && !in_gnu_screen(facts)) return ColourDepth::direct;
-  if (direct || term.find("256color") != std::string_view::npos) return ColourDepth::indexed_256;
-  return ColourDepth::basic_16;
-}
 
 namespace {
 
@@ -22,10 +16,36 @@ constexpr std::array<int, 6> cube_levels{0, 95, 135, 175, 215, 255};
 constexpr int cube_start = 16;
 constexpr int grey_start = 232;
 constexpr int palette_size = 256;
+// The fewest colours the 16-colour choice needs: blue and white.
+constexpr int fewest_colours = 8;
+
+// An sRGB channel (0-255) as linear light (0-1): the sRGB transfer function undone.
+double linear(std::uint8_t channel) {
+  const double value = channel / 255.0;
+  return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+// CIELAB's f: the cube root, with a straight line near black.
+double lab_f(double ratio) {
+  constexpr double epsilon = 216.0 / 24389.0;  // (6/29)^3
+  constexpr double slope = 24389.0 / 27.0 / 116.0;
+  return ratio > epsilon ? std::cbrt(ratio) : slope * ratio + 16.0 / 116.0;
+}
 
 std::uint8_t channel(int level) { return static_cast<std::uint8_t>(level); }
 
 }  // namespace
+
+ColourDepth choose_colour_depth(const TerminalFacts& facts) {
+  const std::optional<TerminalDescription>& entry = facts.description;
+  if (facts.no_color || (entry && entry->colours < fewest_colours)) return ColourDepth::none;
+  const std::string_view term = facts.term;
+  const bool direct = facts.colorterm == "truecolor" || facts.colorterm == "24bit" || term.ends_with("-direct") ||
+                      (entry && entry->direct_colour) || in_tmux(facts);
+  if (direct) return in_gnu_screen(facts) ? ColourDepth::indexed_256 : ColourDepth::direct;
+  const bool palette = entry ? entry->colours >= palette_size : term.find("256color") != std::string_view::npos;
+  return palette ? ColourDepth::indexed_256 : ColourDepth::basic_16;
+}
 
 console::Rgb xterm_palette_colour(int index) {
   if (index < grey_start) {
@@ -44,12 +64,36 @@ int squared_distance(console::Rgb a, console::Rgb b) {
   return red * red + green * green + blue * blue;
 }
 
+// sRGB to XYZ by the sRGB primaries (IEC 61966-2-1), relative to the D65 white of the same
+// matrix, then to L*a*b*.
+Lab cielab(console::Rgb colour) {
+  const double red = linear(colour.red);
+  const double green = linear(colour.green);
+  const double blue = linear(colour.blue);
+  const double x = 0.4124 * red + 0.3576 * green + 0.1805 * blue;
+  const double y = 0.2126 * red + 0.7152 * green + 0.0722 * blue;
+  const double z = 0.0193 * red + 0.1192 * green + 0.9505 * blue;
+  const double fx = lab_f(x / 0.9505);  // the white's X: the sum of the row
+  const double fy = lab_f(y);
+  const double fz = lab_f(z / 1.089);
+  return Lab{116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+
+double cielab_distance(console::Rgb a, console::Rgb b) {
+  const Lab first = cielab(a);
+  const Lab second = cielab(b);
+  const double lightness = first.lightness - second.lightness;
+  const double red_green = first.a - second.a;
+  const double yellow_blue = first.b - second.b;
+  return std::sqrt(lightness * lightness + red_green * red_green + yellow_blue * yellow_blue);
+}
+
 // The lowest index wins a tie, so the cube wins over the grey ramp.
 int nearest_256_colour(console::Rgb colour) {
   int best = cube_start;
-  int best_distance = squared_distance(colour, xterm_palette_colour(cube_start));
+  double best_distance = cielab_distance(colour, xterm_palette_colour(cube_start));
   for (int index = cube_start + 1; index < palette_size; ++index) {
-    const int distance = squared_distance(colour, xterm_palette_colour(index));
+    const double distance = cielab_distance(colour, xterm_palette_colour(index));
     if (distance < best_distance) {
       best_distance = distance;
       best = index;
@@ -78,6 +122,7 @@ std::string colour_sequence(console::Rgb background, ColourDepth depth) {
       // on blue.
       sgr += "37;97;44";
       break;
+    case ColourDepth::none: return "\x1b[0m";
   }
   sgr += 'm';
   return sgr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 namespace quiquadrado::terminal {
@@ -42,10 +43,31 @@ TerminalSize usable_size(std::size_t columns, std::size_t rows, std::string_view
 }
 
 TerminalFacts terminal_facts_from_environment() {
-  return TerminalFacts{environment("TERM"), environment("COLORTERM"), is_set("STY"), is_set("TMUX")};
+  TerminalFacts facts;
+  facts.term = environment("TERM");
+  facts.colorterm = environment("COLORTERM");
+  facts.gnu_screen_session = is_set("STY");
+  facts.tmux_session = is_set("TMUX");
+  facts.no_color = no_color_from_environment();
+  return facts;
 }
 
-bool usable_terminal(const TerminalFacts& facts) { return !facts.term.empty() && facts.term != "dumb"; }
+bool no_color_from_environment() { return is_set("NO_COLOR"); }
+
+bool xterm_like(std::string_view term) {
+  constexpr std::string_view families[] = {"xterm", "tmux", "screen", "rxvt", "linux"};
+  const bool family = std::any_of(std::begin(families), std::end(families),
+                                  [term](std::string_view name) { return term.starts_with(name); });
+  return family || term.find("256color") != std::string_view::npos || term.ends_with("-direct");
+}
+
+bool uses_alternate_screen(const TerminalFacts& facts) {
+  return !facts.description || facts.description->alternate_screen;
+}
+
+bool in_tmux(const TerminalFacts& facts) {
+  return facts.tmux_session || std::string_view(facts.term).starts_with("tmux");
+}
 
 bool in_gnu_screen(const TerminalFacts& facts) {
   return facts.gnu_screen_session || (std::string_view(facts.term).starts_with("screen") && !facts.tmux_session);

@@ -20,6 +20,11 @@ constexpr std::string_view warning_icon_colours = "\x1b[0;30;43;103m";  // black
 constexpr std::string_view focused_colours = "\x1b[0;1;7;30;47m";       // reversed: light on black
 constexpr std::string_view status_colours = "\x1b[0;30;47m";            // black on light grey
 
+// Without colours: the terminal's own, reversed or bold where a style must stand out.
+constexpr std::string_view plain = "\x1b[0m";
+constexpr std::string_view reversed = "\x1b[0;7m";
+constexpr std::string_view bold = "\x1b[0;1m";
+
 struct GlyphBytes {
   std::string_view utf8;   // the line-drawing character
   std::string_view ascii;  // where the codeset has none
@@ -73,7 +78,19 @@ std::string Frame::row_text(std::size_t row) const {
   return text;
 }
 
-std::string_view style_sequence(Style style, std::string_view console_colours) {
+std::string_view style_sequence(Style style, std::string_view console_colours, Colours colours) {
+  if (colours == Colours::none) {
+    switch (style) {
+      case Style::console:
+      case Style::box: return plain;
+      case Style::box_title:
+      case Style::focused_button:
+      case Style::status: return reversed;
+      case Style::error_icon:
+      case Style::warning_icon: return bold;
+    }
+    return plain;
+  }
   switch (style) {
     case Style::console: return console_colours;
     case Style::box: return box_colours;
@@ -86,7 +103,8 @@ std::string_view style_sequence(Style style, std::string_view console_colours) {
   return console_colours;
 }
 
-FrameRenderer::FrameRenderer(text::Codeset codeset) : line_drawing_(codeset == text::Codeset::utf8), console_colours_("\x1b[0m") {
+FrameRenderer::FrameRenderer(text::Codeset codeset, Colours colours)
+    : line_drawing_(codeset == text::Codeset::utf8), colours_(colours), console_colours_("\x1b[0m") {
   for (std::size_t code = 0; code < characters_.size(); ++code) {
     const auto byte = static_cast<unsigned char>(code);
     if (byte < 0x20 || byte == 0x7f) {
@@ -139,7 +157,7 @@ void FrameRenderer::move_to(std::string& out, std::size_t row, std::size_t colum
 
 void FrameRenderer::use_style(std::string& out, Style style) {
   if (pen_ == style) return;
-  out += style_sequence(style, console_colours_);
+  out += style_sequence(style, console_colours_, colours_);
   pen_ = style;
 }
 

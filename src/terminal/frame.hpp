@@ -82,12 +82,19 @@ class Frame {
   std::vector<Cell> cells_;  // row by row
 };
 
+// Whether the styles may use colours at all.
+enum class Colours : std::uint8_t {
+  shown,  // each style in colours of its own
+  none,   // no colour sequences: the terminal's own colours, reverse video where a style must
+          // stand out (a box's title bar, the focused button, the status line), bold icons
+};
+
 // The SGR sequence of a style; the console's own comes from the colour choice.
-std::string_view style_sequence(Style style, std::string_view console_colours);
+std::string_view style_sequence(Style style, std::string_view console_colours, Colours colours = Colours::shown);
 
 class FrameRenderer {
  public:
-  explicit FrameRenderer(text::Codeset codeset);
+  explicit FrameRenderer(text::Codeset codeset, Colours colours = Colours::shown);
 
   // The console's colours changed: every console cell must be drawn again.
   void set_console_colours(std::string sgr);
@@ -110,6 +117,7 @@ class FrameRenderer {
 
   std::array<std::string, 256> characters_;  // bytes of each Windows-1252 character as shown
   bool line_drawing_;                        // the codeset has the line-drawing characters
+  Colours colours_;                          // whether the styles are drawn in colour
   std::string console_colours_;              // SGR of Style::console
   std::optional<Frame> shown_;               // what the terminal shows, when known
   std::optional<Style> pen_;                 // the terminal's current style, when known

@@ -3,12 +3,16 @@
 //                                           (ESC [ Z), function keys (ESC [ 15 ~), paste
 //                                           markers (ESC [ 200 ~)
 //   ESC [ [ letter                          the Linux console's F1 to F5
+//   ESC [ < b ; x ; y M / m                 SGR mouse report: button b pressed (M) or released
+//                                           (m) at column x, row y, both counted from 1
 //   ESC O parameters final                  SS3: arrows and F1-F4 in application mode
 //   ESC byte                                Alt with a key
 // Parameter bytes are 0x30-0x3F, intermediates 0x20-0x2F, the final byte 0x40-0x7E. As in
 // every VT parser, a control character inside a sequence abandons the sequence and acts on its
 // own (so an Enter is never swallowed), ESC starts a new sequence and DEL is ignored.
 #include "terminal/keys.hpp"
+
+#include <algorithm>
 
 namespace quiquadrado::terminal {
 
@@ -17,6 +21,8 @@ namespace {
 constexpr unsigned char escape_byte = 0x1b;
 constexpr unsigned char delete_byte = 0x7f;
 constexpr std::size_t sequence_limit = 64;  // counts saturate here; nothing is stored
+constexpr std::uint32_t parameter_limit = 100000;  // numeric parameters saturate here
+constexpr std::uint32_t motion_or_wheel = 32 | 64;  // mouse report bits: a drag, or the wheel
 
 constexpr bool is_control(unsigned char byte) { return byte < 0x20; }
 constexpr bool is_parameter_or_intermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x3f; }
@@ -59,12 +65,14 @@ void KeyDecoder::feed(unsigned char byte) {
 
   switch (state_) {
     case State::escape:
+      sequence_bytes_ = 0;
+      parameters_ = {};
+      parameter_index_ = 0;
+      mouse_report_ = false;
       if (byte == '[') {
         state_ = State::csi;
-        sequence_bytes_ = 0;
       } else if (byte == 'O') {
         state_ = State::ss3;
-        sequence_bytes_ = 0;
       } else if (byte >= 0x80) {
         // Alt with a character beyond ASCII: read the character whole and drop it.
         state_ = State::ground;
@@ -79,7 +87,8 @@ void KeyDecoder::feed(unsigned char byte) {
       if (byte == '[' && sequence_bytes_ == 0) {
         state_ = State::csi_linux;
       } else if (is_parameter_or_intermediate(byte)) {
-        if (sequence_bytes_ < sequence_limit) ++sequence_bytes_;
+        if (byte == '<' && sequence_bytes_ == 0) mouse_report_ = true;
+        parameter_byte(byte);
       } else if (is_final(byte)) {
         end_sequence(byte);
       } else {
@@ -94,7 +103,7 @@ void KeyDecoder::feed(unsigned char byte) {
       return;
     case State::ss3:
       if (is_parameter_or_intermediate(byte)) {
-        if (sequence_bytes_ < sequence_limit) ++sequence_bytes_;
+        parameter_byte(byte);
       } else if (is_final(byte)) {
         end_sequence(byte);
       } else {
@@ -107,16 +116,53 @@ void KeyDecoder::feed(unsigned char byte) {
   }
 }
 
-// The final byte of a CSI or SS3 sequence names the key; modifiers do not matter here.
+// Digits make up the numeric parameters, ';' moves to the next one; every other parameter or
+// intermediate byte is only counted.
+void KeyDecoder::parameter_byte(unsigned char byte) {
+  if (sequence_bytes_ < sequence_limit) ++sequence_bytes_;
+  if (byte == ';') {
+    ++parameter_index_;
+  } else if (byte >= '0' && byte <= '9' && parameter_index_ < parameters_.size()) {
+    std::uint32_t& value = parameters_[parameter_index_];
+    value = std::min(value * 10 + static_cast<std::uint32_t>(byte - '0'), parameter_limit);
+  }
+}
+
+// The final byte of a CSI or SS3 sequence names the key (with the first parameter for ~);
+// modifiers do not matter here.
 void KeyDecoder::end_sequence(unsigned char final_byte) {
   const bool csi = state_ == State::csi;
   state_ = State::ground;
+  if (mouse_report_) {
+    // A press of the first button, neither a drag nor the wheel; everything else is ignored.
+    const bool pressed = csi && final_byte == 'M' && (parameters_[0] & (3 | motion_or_wheel)) == 0;
+    if (pressed && parameters_[1] >= 1 && parameters_[2] >= 1) {
+      const auto cell = [](std::uint32_t at) { return static_cast<std::uint16_t>(std::min<std::uint32_t>(at - 1, 0xFFFF)); };
+      keys_.push_back(Key{KeyKind::mouse_press, 0, cell(parameters_[1]), cell(parameters_[2])});
+    } else {
+      push(KeyKind::ignored);
+    }
+    return;
+  }
   if (final_byte == 'C') {
     push(KeyKind::right);
   } else if (final_byte == 'D') {
     push(KeyKind::left);
+  } else if (final_byte == 'H') {
+    push(KeyKind::home);
+  } else if (final_byte == 'F') {
+    push(KeyKind::end);
   } else if (final_byte == 'Z' && csi) {
     push(KeyKind::back_tab);
+  } else if (final_byte == '~' && csi) {
+    switch (parameters_[0]) {
+      case 1:
+      case 7: push(KeyKind::home); break;
+      case 4:
+      case 8: push(KeyKind::end); break;
+      case 3: push(KeyKind::delete_key); break;
+      default: push(KeyKind::ignored); break;
+    }
   } else {
     push(KeyKind::ignored);
   }
@@ -134,7 +180,7 @@ void KeyDecoder::control(unsigned char byte) {
   // A character cut short by a control character ends as '?', before the control acts.
   decoded_.clear();
   decoder_.finish(decoded_);
-  if (!decoded_.empty() && !drop_character_) keys_.push_back(Key{KeyKind::character, '?'});
+  if (!decoded_.empty() && !drop_character_) keys_.push_back(Key{KeyKind::character, '?', 0, 0});
   drop_character_ = false;
 
   switch (byte) {
@@ -144,9 +190,17 @@ void KeyDecoder::control(unsigned char byte) {
     case delete_byte:
     case 0x08: push(KeyKind::backspace); return;
     case '\t': push(KeyKind::tab); return;
-    case 0x03: push(KeyKind::interrupt); return;
-    case 0x04: push(KeyKind::end_of_input); return;
-    case 0x1a: keys_.push_back(Key{KeyKind::character, '\x1a'}); return;  // Ctrl-Z: a character
+    case 0x01: push(KeyKind::home); return;           // Ctrl-A
+    case 0x02: push(KeyKind::left); return;           // Ctrl-B
+    case 0x03: push(KeyKind::interrupt); return;      // Ctrl-C
+    case 0x04: push(KeyKind::end_of_input); return;   // Ctrl-D
+    case 0x05: push(KeyKind::end); return;            // Ctrl-E
+    case 0x06: push(KeyKind::right); return;          // Ctrl-F
+    case 0x0b: push(KeyKind::kill_to_end); return;    // Ctrl-K
+    case 0x0c: push(KeyKind::repaint); return;        // Ctrl-L
+    case 0x15: push(KeyKind::kill_to_start); return;  // Ctrl-U
+    case 0x17: push(KeyKind::kill_word); return;      // Ctrl-W
+    case 0x1a: keys_.push_back(Key{KeyKind::character, '\x1a', 0, 0}); return;  // Ctrl-Z: a character
     default: push(KeyKind::ignored); return;
   }
 }
@@ -159,7 +213,7 @@ void KeyDecoder::character_byte(unsigned char byte) {
       drop_character_ = false;
       continue;
     }
-    keys_.push_back(Key{KeyKind::character, c});
+    keys_.push_back(Key{KeyKind::character, c, 0, 0});
   }
 }
 

@@ -1,8 +1,9 @@
 // Keys from the bytes a terminal sends: printable characters (decoded to Windows-1252), the
-// editing and control keys the console knows, and escape sequences read whole so that arrows,
-// function keys and paste markers never leak into a typed line. Platform-free.
+// editing and control keys the console knows, mouse reports, and escape sequences read whole so
+// that arrows, function keys and paste markers never leak into a typed line. Platform-free.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -19,17 +20,27 @@ enum class KeyKind : std::uint8_t {
   backspace,     // DEL or BS
   tab,           // HT
   back_tab,      // Shift-Tab (ESC [ Z)
-  left,          // cursor left (ESC [ D, ESC O D, with or without modifiers)
-  right,         // cursor right (ESC [ C, ESC O C)
+  left,          // cursor left (ESC [ D, ESC O D, with or without modifiers; Ctrl-B)
+  right,         // cursor right (ESC [ C, ESC O C; Ctrl-F)
+  home,          // start of the line (ESC [ H, ESC O H, ESC [ 1 ~, ESC [ 7 ~; Ctrl-A)
+  end,           // end of the line (ESC [ F, ESC O F, ESC [ 4 ~, ESC [ 8 ~; Ctrl-E)
+  delete_key,    // Delete (ESC [ 3 ~)
+  kill_to_start, // Ctrl-U
+  kill_to_end,   // Ctrl-K
+  kill_word,     // Ctrl-W: the word before the cursor
+  repaint,       // Ctrl-L
+  mouse_press,   // a mouse button pressed (SGR report ESC [ < b ; x ; y M)
   escape,        // the Escape key alone: ESC with nothing after it within the wait
   interrupt,     // Ctrl-C
   end_of_input,  // Ctrl-D
-  ignored,       // any other control character or escape sequence
+  ignored,       // any other control character, escape sequence or mouse report
 };
 
 struct Key {
   KeyKind kind = KeyKind::ignored;  // what was pressed
   char character = 0;               // the character, for KeyKind::character
+  std::uint16_t column = 0;         // 0-based cell of a mouse press
+  std::uint16_t row = 0;
 
   friend bool operator==(const Key&, const Key&) = default;
 };
@@ -61,13 +72,17 @@ class KeyDecoder {
   void control(unsigned char byte);
   void character_byte(unsigned char byte);
   void end_sequence(unsigned char final_byte);
-  void push(KeyKind kind) { keys_.push_back(Key{kind, 0}); }
+  void parameter_byte(unsigned char byte);
+  void push(KeyKind kind) { keys_.push_back(Key{kind, 0, 0, 0}); }
 
   text::InputDecoder decoder_;            // typed bytes to Windows-1252
   std::string decoded_;             // scratch for the decoder's output
   std::deque<Key> keys_;            // complete keys not yet taken
   State state_ = State::ground;     // where in an escape sequence we are
   std::size_t sequence_bytes_ = 0;  // parameter and intermediate bytes of the sequence (saturates)
+  std::array<std::uint32_t, 3> parameters_{};  // the first three numeric parameters (saturate)
+  std::size_t parameter_index_ = 0;            // which one the digits go to; past 2: none
+  bool mouse_report_ = false;                  // the sequence began ESC [ <: an SGR mouse report
   bool after_cr_ = false;           // the last byte was CR: a LF now is the rest of that Enter
   bool drop_character_ = false;     // the character being decoded came with Alt (ESC before it)
 };

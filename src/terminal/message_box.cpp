@@ -1,6 +1,7 @@
 #include "terminal/message_box.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace quiquadrado::terminal {
 
@@ -30,6 +31,28 @@ std::size_t box_width(const MessageBox& box) {
   for (const std::string& row : box.text) inner = std::max(inner, box_text_indent(box) + row.size() + margin);
   inner = std::max(inner, buttons_width(box) + 2 * margin);
   return inner + 2;
+}
+
+MessageBox wrapped_to(const MessageBox& box, std::size_t screen_width) {
+  if (box_width(box) <= screen_width) return box;
+  const std::size_t chrome = 2 + box_text_indent(box) + margin;  // borders, indent, right margin
+  const std::size_t room = screen_width > chrome ? screen_width - chrome : 1;
+  MessageBox wrapped = box;
+  wrapped.text.clear();
+  for (std::string_view row : box.text) {
+    while (row.size() > room) {
+      std::size_t cut = row.rfind(' ', room);
+      std::size_t next = cut + 1;
+      if (cut == std::string_view::npos || cut == 0) {
+        cut = room;  // a word longer than the room
+        next = room;
+      }
+      wrapped.text.emplace_back(row.substr(0, cut));
+      row.remove_prefix(next);
+    }
+    wrapped.text.emplace_back(row);
+  }
+  return wrapped;
 }
 
 BoxPlacement place_box(const MessageBox& box, std::size_t screen_width, std::size_t screen_height,

@@ -38,6 +38,11 @@ struct BoxPlacement {
   std::size_t height = 0;  // rows, borders included
 };
 
+// The box with its text rows wrapped so that the box is at most screen_width wide where the
+// title and buttons allow: a row too long for the room is broken at its last blank that fits,
+// or cut hard where a word alone is longer than the room. A box that fits is returned as it is.
+MessageBox wrapped_to(const MessageBox& box, std::size_t screen_width);
+
 // Rows of a box: border, title, rule, the text rows, an empty row, the buttons, border.
 std::size_t box_height(const MessageBox& box);
 // Columns the box would like, borders included.

@@ -30,8 +30,11 @@ class ScreenModel {
   // The lines since the last clear; the last one is where the cursor is (empty after a break).
   const std::vector<std::string>& lines() const noexcept { return lines_; }
 
-  // The view at this size, with typing shown at the cursor (the line being edited).
-  View layout(std::size_t width, std::size_t height, std::string_view typing = {}) const;
+  // The view at this size, with typing shown at the cursor (the line being edited) and the
+  // cursor typing_cursor characters into it (at its end by default). The view scrolls so that
+  // the end of the typing is on its last row, or further back when the cursor would be above it.
+  View layout(std::size_t width, std::size_t height, std::string_view typing = {},
+              std::size_t typing_cursor = std::string_view::npos) const;
 
  private:
   std::vector<std::string> lines_{std::string()};  // never empty: the last line holds the cursor

@@ -1,7 +1,11 @@
-// Sent here besides the frames (see terminal_frame.hpp): BEL (0x07), the bell.
+// Sent here besides the frames (see frame.hpp):
+//   BEL                            0x07, the bell
+//   ESC [ ? 1000 h, ESC [ ? 1006 h  mouse presses reported, in SGR form, while a box is drawn
+//   ESC [ ? 1006 l, ESC [ ? 1000 l  and no longer once it is gone (the device's restore too)
 #include "terminal/terminal_console.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -13,6 +17,9 @@ namespace quiquadrado::terminal {
 namespace {
 
 constexpr std::string_view bell = "\a";
+// xterm mouse reporting: button presses (1000), reported in SGR form (1006).
+constexpr std::string_view mouse_on = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view mouse_off = "\x1b[?1006l\x1b[?1000l";
 constexpr int escape_wait_ms = 50;  // how long an ESC waits for the rest of its sequence
 constexpr unsigned char ctrl_c = 0x03;
 
@@ -28,16 +35,34 @@ bool is_character(const Key& key, char lower) {
 
 TerminalConsole::TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset, const TerminalFacts& facts)
     : device_(std::move(device)),
+      codeset_(codeset),
       depth_(choose_colour_depth(facts)),
       may_maximize_(!in_multiplexer(facts)),
       keys_(codeset),
-      renderer_(codeset),
+      renderer_(codeset, depth_ == ColourDepth::none ? Colours::none : Colours::shown),
       size_(device_->size()),
       shown_(size_.columns, size_.rows) {}
 
-Frame TerminalConsole::compose() const {
+View TerminalConsole::view() const {
   const std::string_view typing = reading_ ? std::string_view(editor_.line()) : std::string_view();
-  const View view = model_.layout(size_.columns, size_.rows, typing);
+  return model_.layout(size_.columns, size_.rows, typing, editor_.cursor());
+}
+
+// The box as it is drawn over this view: its text wrapped to the screen, and its place.
+std::pair<MessageBox, BoxPlacement> TerminalConsole::box_layout(const View& shown) const {
+  MessageBox box = wrapped_to(*box_, size_.columns);
+  const BoxPlacement place = place_box(box, size_.columns, size_.rows, shown.last_used_row);
+  return {std::move(box), place};
+}
+
+std::optional<std::size_t> TerminalConsole::clicked_button(const Key& key) const {
+  if (key.kind != KeyKind::mouse_press || !box_) return std::nullopt;
+  const auto [box, place] = box_layout(view());
+  return button_at(box, place, key.row, key.column);
+}
+
+Frame TerminalConsole::compose() const {
+  const View view = this->view();
   Frame frame(size_.columns, size_.rows);
   for (std::size_t row = 0; row < view.rows.size() && row < frame.height(); ++row) {
     frame.put_text(row, 0, view.rows[row], Style::console);
@@ -45,7 +70,10 @@ Frame TerminalConsole::compose() const {
   frame.cursor_row = view.cursor_row;
   frame.cursor_column = view.cursor_column;
   frame.cursor_visible = !box_ && status_.empty();
-  if (box_) paint_box(frame, *box_, place_box(*box_, frame.width(), frame.height(), view.last_used_row));
+  if (box_) {
+    const auto [box, place] = box_layout(view);
+    paint_box(frame, box, place);
+  }
   if (!status_.empty()) {
     const std::size_t bottom = frame.height() - 1;
     frame.fill(bottom, 0, frame.width(), Cell{' ', Glyph::text, Style::status});
@@ -58,7 +86,14 @@ void TerminalConsole::present() {
   frame_pending_ = false;
   if (closed_) return;
   shown_ = compose();
-  const std::string bytes = renderer_.update(shown_);
+  std::string bytes;
+  // Mouse reports while a drawn box waits for its buttons, and only then.
+  const bool mouse = box_.has_value();
+  if (mouse != mouse_reporting_) {
+    bytes = mouse ? mouse_on : mouse_off;
+    mouse_reporting_ = mouse;
+  }
+  bytes += renderer_.update(shown_);
   if (!bytes.empty()) device_->write(bytes);
 }
 
@@ -72,13 +107,30 @@ void TerminalConsole::show_pending() {
   }
 }
 
-// Ctrl-C ends the run at once: up to main, which gives the terminal back (by ending the device)
-// and ends the process as the interrupt character would.
-void TerminalConsole::interrupt() { throw Interrupted{}; }
+// Ctrl-C ends the run at once, wherever the console waits. Nothing is lost: the screen as it
+// stands stays on the normal screen, as after Yes; then up to main, which ends the process as
+// the interrupt character would.
+void TerminalConsole::interrupt() {
+  try {
+    close_window();
+  } catch (const OutputError&) {
+    // A terminal that takes no more output: the run ends all the same.
+  }
+  throw Interrupted{};
+}
 
 std::optional<Key> TerminalConsole::next_key() {
   for (;;) {
-    if (std::optional<Key> key = keys_.next()) return key;
+    if (std::optional<Key> key = keys_.next()) {
+      // Ctrl-L, wherever the console waits: the whole screen again, from the screen model, over
+      // whatever another program wrote on it.
+      if (key->kind == KeyKind::repaint) {
+        renderer_.invalidate();
+        frame_pending_ = true;
+        continue;
+      }
+      return key;
+    }
     if (input_ended_) return std::nullopt;  // nothing more to draw for: the caller decides
     show_pending();
     input_.clear();
@@ -104,20 +156,21 @@ std::optional<Key> TerminalConsole::next_key() {
   }
 }
 
+// Writing only changes the screen model: the frame is presented when the console next waits.
 void TerminalConsole::write_text(std::string_view text) {
   model_.write_text(text);
-  present();
+  frame_pending_ = true;
 }
 
 void TerminalConsole::line_break() {
   model_.line_break();
-  present();
+  frame_pending_ = true;
 }
 
 std::optional<std::string> TerminalConsole::read_line() {
   editor_.clear();
   reading_ = true;
-  present();
+  frame_pending_ = true;
   for (;;) {
     const std::optional<Key> key = next_key();
     switch (key ? editor_.apply(*key) : EditResult::no_line) {
@@ -128,7 +181,6 @@ std::optional<std::string> TerminalConsole::read_line() {
       case EditResult::no_line:
         reading_ = false;
         frame_pending_ = true;
-        show_pending();
         return std::nullopt;
       case EditResult::done: {
         std::string line = editor_.line();
@@ -136,7 +188,6 @@ std::optional<std::string> TerminalConsole::read_line() {
         model_.write_text(line);
         model_.line_break();
         frame_pending_ = true;
-        show_pending();
         return line;
       }
     }
@@ -154,7 +205,7 @@ bool TerminalConsole::maximize_window(console::Window window) {
     if (may_maximize_) device_->maximize();
   }
   size_ = device_->size();
-  present();
+  frame_pending_ = true;
   return done;
 }
 
@@ -162,7 +213,7 @@ console::Rgb TerminalConsole::set_background_rgb(console::Rgb colour) {
   const console::Rgb previous = background_;
   background_ = colour;
   renderer_.set_console_colours(colour_sequence(colour, depth_));
-  present();
+  frame_pending_ = true;
   return previous;
 }
 
@@ -171,25 +222,33 @@ console::Rgb TerminalConsole::set_background_rgb(console::Rgb colour) {
 void TerminalConsole::clear_console() {
   model_.clear();
   renderer_.invalidate();
-  present();
+  frame_pending_ = true;
 }
 
 void TerminalConsole::report_error(std::string_view title, std::string_view text) {
+  report_ = std::string(title) + std::string(text) + '\n';
   MessageBox box{std::string(title), std::string(error_icon_symbol), {std::string(text)}, {"OK"}, 0, true};
-  present();
-  if (device_->ask_in_window(box)) return;
+  if (ask_in_window(box)) return;
   box_ = std::move(box);
-  present();
+  frame_pending_ = true;
   for (;;) {
     const std::optional<Key> key = next_key();
     if (!key || key->kind == KeyKind::enter || key->kind == KeyKind::escape || is_character(*key, 'o') ||
-        (key->kind == KeyKind::character && key->character == ' ')) {
+        (key->kind == KeyKind::character && key->character == ' ') || clicked_button(*key)) {
       break;
     }
     if (key->kind == KeyKind::interrupt) interrupt();
   }
   box_.reset();
-  present();
+  frame_pending_ = true;
+}
+
+// A window of the system's own, where the device has them: the screen is presented first, to
+// stand behind it.
+std::optional<std::size_t> TerminalConsole::ask_in_window(const MessageBox& box) {
+  if (!device_->shows_windows()) return std::nullopt;
+  show_pending();
+  return device_->ask_in_window(box);
 }
 
 void TerminalConsole::end_of_run(std::string_view title, int exit_status) {
@@ -199,17 +258,17 @@ void TerminalConsole::end_of_run(std::string_view title, int exit_status) {
   question += std::to_string(exit_status);
   MessageBox box{std::string(title), std::string(warning_icon_symbol), {question, "Exit Window?"}, {"Yes", "No"},
                  no_button, false};
-  present();
-  std::optional<std::size_t> pressed = device_->ask_in_window(box);
+  std::optional<std::size_t> pressed = ask_in_window(box);
   if (!pressed) {
     box_ = std::move(box);
+    frame_pending_ = true;
     pressed = ask_yes_or_no();
     box_.reset();
   }
   if (*pressed == no_button && !input_ended_) {
     // The final screen stays until the user closes it: any key, or closing the terminal.
     status_ = close_hint;
-    present();
+    frame_pending_ = true;
     const std::optional<Key> key = next_key();
     if (key && key->kind == KeyKind::interrupt) interrupt();
     status_.clear();
@@ -220,7 +279,6 @@ void TerminalConsole::end_of_run(std::string_view title, int exit_status) {
 // The Yes/No box drawn in the console: the button pressed; No, the default, when nobody is left
 // to answer.
 std::size_t TerminalConsole::ask_yes_or_no() {
-  present();
   for (;;) {
     const std::optional<Key> key = next_key();
     if (!key) return no_button;
@@ -230,6 +288,8 @@ std::size_t TerminalConsole::ask_yes_or_no() {
       frame_pending_ = true;
     } else if (key->kind == KeyKind::enter || (key->kind == KeyKind::character && key->character == ' ')) {
       return box_->focused;
+    } else if (const std::optional<std::size_t> clicked = clicked_button(*key)) {
+      return *clicked;
     } else if (is_character(*key, 'y')) {
       return yes_button;
     } else if (is_character(*key, 'n')) {
@@ -243,21 +303,28 @@ std::size_t TerminalConsole::ask_yes_or_no() {
 // Gives the terminal back, then writes the run's final screen on the normal screen as plain
 // text, where it stays in the terminal's scrollback.
 void TerminalConsole::close_window() {
+  if (closed_) return;
   closed_ = true;
   device_->restore();
-  const std::vector<std::string>& lines = model_.lines();
+  // The screen as it stands: a line being typed is on it too.
+  std::vector<std::string> lines = model_.lines();
+  if (reading_) lines.back() += editor_.line();
   const std::size_t count = lines.back().empty() ? lines.size() - 1 : lines.size();
   std::string text;
   for (std::size_t i = 0; i < count; ++i) {
     text += renderer_.shown_text(lines[i]);
     text += '\n';
   }
+  std::exception_ptr lost;
   try {
     device_->write(text);
   } catch (const OutputError&) {
     // A terminal that has hung up takes no final screen; there is nobody left to read it.
-    if (!input_ended_) throw;
+    if (!input_ended_) lost = std::current_exception();
   }
+  // The report goes where piped runs write it, even when the screen could not be written.
+  if (!report_.empty()) device_->write_error(text::encode(report_, codeset_));
+  if (lost) std::rethrow_exception(lost);
 }
 
 }  // namespace quiquadrado::terminal

@@ -1,6 +1,7 @@
 // The console on a character terminal, free of any platform: the screen model, line editing,
-// colours and message boxes, drawn as frames through a TerminalDevice. Every change of state is
-// followed by one frame, whose bytes (only the cells that changed) go out in one write.
+// colours and message boxes, drawn as frames through a TerminalDevice. Writing changes only the
+// screen model; a frame is presented when the console waits (a read, a box, the end) or the
+// terminal asks for a redraw, and its bytes (only the cells that changed) go out in one write.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/backend.hpp"
 #include "terminal/colour.hpp"
@@ -43,17 +45,26 @@ class TerminalConsole final : public console::Backend {
   const Frame& frame() const noexcept { return shown_; }
 
  private:
+  View view() const;
+  std::pair<MessageBox, BoxPlacement> box_layout(const View& shown) const;
+  // The button of the box that a mouse press hit, if any.
+  std::optional<std::size_t> clicked_button(const Key& key) const;
   Frame compose() const;
   void present();
   // The next key, or nothing once the input has ended and every key before the end is taken.
   std::optional<Key> next_key();
   // Draws the frame and rings the bell that the keys taken so far asked for.
   void show_pending();
+  // Ctrl-C: the window closed as after the last answer, then Interrupted thrown.
   [[noreturn]] void interrupt();
+  std::optional<std::size_t> ask_in_window(const MessageBox& box);
   std::size_t ask_yes_or_no();
+  // Gives the terminal back and leaves the screen as it stands on the normal screen as text,
+  // followed on standard error by the error report, if the run had one. Once only.
   void close_window();
 
   std::unique_ptr<TerminalDevice> device_;  // the terminal
+  text::Codeset codeset_;                   // the terminal's codeset
   ColourDepth depth_;                       // how the background colour is sent
   bool may_maximize_;                       // the terminal window is ours to maximise
   ScreenModel model_;                       // what the console shows
@@ -65,12 +76,14 @@ class TerminalConsole final : public console::Backend {
   bool reading_ = false;                    // a line is being typed: show the editor's line
   std::optional<MessageBox> box_;           // the message box over the view
   std::string status_;                      // the status line's text, empty for none
+  std::string report_;                      // the error report's line, empty for none
   console::Rgb background_{};                        // the background last set
   std::string input_;                       // typed bytes read and not yet decoded
   bool input_ended_ = false;                // no more bytes will come
   bool frame_pending_ = false;              // keys changed what is shown: draw before waiting
   bool bell_pending_ = false;               // keys were refused: ring before waiting
   bool closed_ = false;                     // the terminal has been given back
+  bool mouse_reporting_ = false;            // the terminal reports mouse presses
 };
 
 }  // namespace quiquadrado::terminal

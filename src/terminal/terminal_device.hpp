@@ -17,6 +17,29 @@
 
 namespace quiquadrado::terminal {
 
+// The screen a device draws on, for a terminal that has an alternate screen (every device but
+// the Windows console's):
+//   enter    ESC [ ? 1049 h   ALTSCR on: the alternate screen, the cursor saved; the terminal's
+//                             own screen is left as it was
+//            ESC [ ? 7 l      DECAWM off: writing the last column never scrolls
+//   restore  ESC [ ? 1006 l   no mouse reports in SGR form,
+//            ESC [ ? 1000 l   nor of presses (a box may have asked for them)
+//            ESC [ ? 25 h     DECTCEM on: the cursor shown (frames may have hidden it)
+//            ESC [ 0 m        SGR 0: colours and attributes reset
+//            ESC [ ? 7 h      DECAWM on
+//            ESC [ ? 1049 l   ALTSCR off: back to the terminal's own screen and cursor
+inline constexpr std::string_view enter_screen_sequence = "\x1b[?1049h\x1b[?7l";
+inline constexpr std::string_view restore_screen_sequence =
+    "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l";
+// A terminal whose description has no alternate screen (vt100) is drawn on its normal screen, and
+// what follows the run starts on an empty screen:
+//   enter    ESC [ ? 7 l      DECAWM off
+//   restore  as above, then   ESC [ H (CUP home) and ESC [ 2 J (ED: the whole screen erased, in
+//                             the default colours after SGR 0) in place of ALTSCR off
+inline constexpr std::string_view enter_normal_screen_sequence = "\x1b[?7l";
+inline constexpr std::string_view restore_normal_screen_sequence =
+    "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[H\x1b[2J";
+
 enum class InputEvent : std::uint8_t {
   bytes,         // typed bytes were appended
   timed_out,     // nothing came within the wait
@@ -37,8 +60,11 @@ class TerminalDevice {
   virtual TerminalSize size() = 0;
   // Asks the window around the terminal to fill the display (no answer is awaited).
   virtual void maximize() = 0;
+  // Whether the system has windows of its own for the boxes (ask_in_window may still find that
+  // it cannot show one).
+  virtual bool shows_windows() const { return false; }
   // Shows the box as a window of the system's own and waits for one of its buttons, whose index
-  // it answers; nothing where the system has no such windows, and the console draws the box.
+  // it answers; nothing where no such window can be shown, and the console draws the box.
   virtual std::optional<std::size_t> ask_in_window(const MessageBox& /*box*/) { return std::nullopt; }
   // While set, a hang-up of the terminal ends the input (the window is closed as if the user
   // had closed it) instead of ending the process.
@@ -46,6 +72,9 @@ class TerminalDevice {
   // Gives the terminal back as it was found; later writes go to its normal screen. Safe to
   // repeat; the device's destructor does it too.
   virtual void restore() = 0;
+  // Writes one line (its newline included) to the error stream, standard error, where piped runs
+  // write their reports; nothing is thrown when it cannot be written.
+  virtual void write_error(std::string_view line) = 0;
 };
 
 // Why no device could be had, and so the plain console serves the run: a closed set, each with
@@ -53,6 +82,8 @@ class TerminalDevice {
 enum class NoTerminal : std::uint8_t {
   not_a_terminal,  // standard input or output is no terminal (a pipe, a file)
   dumb_terminal,   // TERM is unset, empty or "dumb": the terminal can do no more than print
+  no_cursor_addressing,  // the terminal's terminfo entry has no cursor addressing (cup)
+  unknown_terminal,      // TERM has no terminfo entry and names no terminal like xterm
   already_open,    // another device holds the terminal already
   no_settings,     // the terminal's settings could not be read
   no_wake_pipe,    // the pipe through which signals wake the input wait could not be made
@@ -61,6 +92,11 @@ enum class NoTerminal : std::uint8_t {
 };
 
 std::string_view describe(NoTerminal reason) noexcept;
+
+// Why a terminal with these facts cannot take the console's screen (dumb_terminal,
+// no_cursor_addressing, unknown_terminal), or nothing when it can. Without a terminfo entry the
+// name decides: anything but dumb that is xterm-like.
+std::optional<NoTerminal> unusable_terminal(const TerminalFacts& facts);
 
 // A device, or the reason there is none.
 struct DeviceOpening {

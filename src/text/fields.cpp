@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
-#include <system_error>
 #include <utility>
+
+#include "text/decimal_text.hpp"
 
 namespace quiquadrado::text {
 
@@ -42,13 +43,11 @@ struct Decimal {
   }
 };
 
-// std::to_chars in scientific format with 16 digits after the point gives the value correctly
-// rounded to 17 significant digits: "-d.dddddddddddddddde-XX".
+// Scientific notation with 16 digits after the point gives the value correctly rounded to 17
+// significant digits: "-d.dddddddddddddddde-XX".
 Decimal seventeen_digits(double value) {
-  std::array<char, 40> text{};
-  const std::to_chars_result written =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific,
-                    significant_digits - 1);
+  const std::string text = scientific_text(value, significant_digits - 1);
+  const char* const end = text.data() + text.size();
   Decimal decimal;
   const char* p = text.data();
   if (*p == '-') {
@@ -56,13 +55,13 @@ Decimal seventeen_digits(double value) {
     ++p;
   }
   std::size_t count = 0;
-  for (; p != written.ptr && *p != 'e'; ++p) {
+  for (; p != end && *p != 'e'; ++p) {
     if (*p != '.' && count < decimal.digits.size()) decimal.digits[count++] = *p;
   }
-  if (p != written.ptr) {
+  if (p != end) {
     ++p;  // 'e'
     if (*p == '+') ++p;  // from_chars takes '-' but not '+'
-    std::from_chars(p, written.ptr, decimal.exponent);
+    std::from_chars(p, end, decimal.exponent);
   }
   return decimal;
 }

@@ -1,11 +1,11 @@
 #include "text/freeform.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <system_error>
+
+#include "text/decimal_text.hpp"
 
 namespace quiquadrado::text {
 
@@ -21,9 +21,10 @@ namespace quiquadrado::text {
 //    or complex constant: F6504. This is checked on the whole value text before any repeat
 //    prefix ('2*5' is F6504, not a bad count) and again on the text after a prefix (2*'a').
 // 6. Repeat prefix: when the value text holds '*' after its first character, the part before the
-//    first '*' is the count: an optional sign and decimal digits (a bad character is F6101, a
-//    count outside the 32-bit range F6100; a sign alone counts as 0). A count of 0, and a
-//    negative count, is F6502.
+//    first '*' is the count, an integer read as an integer value is (an optional sign, then
+//    decimal digits or base#digits), with that read's faults: a bad character is F6101, a count
+//    outside the 32-bit range F6100, a base outside 2..36 F6303, a second '#' F6302; a sign
+//    alone counts as 0. A count of 0, and a negative count, is F6502.
 //    - Nothing after the '*' ("2*", "1*"): a null value.
 //    - Count 1: the rest is read again as a value text, prefix rules included, so 1*2*5 gives
 //      5 and 1*1*1* gives a null value.
@@ -171,7 +172,7 @@ ReadOutcome<float> signed_zero(bool negative) { return value_outcome(negative ? 
 // E, e, D or d followed by an optional sign and digits, or a sign followed directly by digits.
 // The whole text must match, else F6103.
 //
-// The digits are normalised to d.ddd...e<exponent> and converted by std::from_chars to the
+// The digits are normalised to d.ddd...e<exponent> and converted (parse_decimal) to the
 // nearest double, which is then rounded to single precision. A double magnitude above
 // single_precision_limit is F6104; a value past the double range is F6102. A value too small for
 // double is no error: it gives a zero of its sign.
@@ -251,17 +252,15 @@ ReadOutcome<float> real_value(std::string_view text) {
   normalised += 'e';
   normalised += std::to_string(lead_exponent);
 
-  double converted = 0.0;
-  const char* const first = normalised.data();
-  const char* const last = first + normalised.size();
-  const std::from_chars_result result = std::from_chars(first, last, converted);
-  if (result.ec == std::errc::result_out_of_range) {
+  const ParsedDecimal parsed = parse_decimal(normalised);
+  if (parsed.status == DecimalStatus::out_of_range) {
     if (lead_exponent >= 0) return fault_outcome<float>(Fault::read_real_beyond_double);
     return signed_zero(negative);
   }
-  if (result.ec != std::errc{} || result.ptr != last) {
+  if (parsed.status != DecimalStatus::ok || parsed.length != normalised.size()) {
     return fault_outcome<float>(Fault::read_not_a_real);  // the normalised text is always valid
   }
+  const double converted = parsed.value;
   if (!std::isfinite(converted)) return fault_outcome<float>(Fault::read_real_beyond_double);
   if (std::fabs(converted) > single_precision_limit) {
     return fault_outcome<float>(Fault::read_real_beyond_single);
@@ -293,7 +292,7 @@ ReadOutcome<T> read_line(std::string_view line, ReadOutcome<T> (*value_of)(std::
     const std::size_t star = item.find('*');
     if (star == std::string_view::npos || star == 0) return value_of(item);
 
-    const ReadOutcome<std::int32_t> count = decimal_integer(item.substr(0, star));
+    const ReadOutcome<std::int32_t> count = integer_value(item.substr(0, star));
     if (count.result == LineResult::error) return fault_outcome<T>(count.fault);
     if (count.value <= 0) return fault_outcome<T>(Fault::read_zero_repeat_count);
     item.remove_prefix(star + 1);

@@ -1,5 +1,7 @@
 # Reads every source file under SOURCE_DIR and fails when one includes a project header that
-# its folder may not use, or when a file outside platform/ tests _WIN32 (or main.cpp any #if).
+# its folder may not use, or when a file outside platform/ tests _WIN32 or __EMSCRIPTEN__ (or
+# main.cpp any #if): what a library lacks is asked of the library's feature macros. No file
+# under the folders of OTHER_DIRS may test a platform either.
 #
 #   errors             errors
 #   quantiles          errors
@@ -52,9 +54,10 @@ foreach(source IN LISTS sources)
   endforeach()
 
   if(NOT layer STREQUAL "platform")
-    file(STRINGS ${SOURCE_DIR}/${source} platform_tests REGEX "_WIN32")
+    file(STRINGS ${SOURCE_DIR}/${source} platform_tests REGEX "_WIN32|__EMSCRIPTEN__")
     if(platform_tests)
-      message(SEND_ERROR "${source} tests _WIN32: platform code belongs under platform/")
+      string(REGEX MATCH "_WIN32|__EMSCRIPTEN__" macro "${platform_tests}")
+      message(SEND_ERROR "${source} tests ${macro}: platform code belongs under platform/")
       math(EXPR faults "${faults} + 1")
     endif()
   endif()
@@ -65,6 +68,23 @@ foreach(source IN LISTS sources)
       math(EXPR faults "${faults} + 1")
     endif()
   endif()
+endforeach()
+
+# Other trees (tests, fuzz targets) keep no platform tests either: a system's code is a file of
+# its own, chosen by the build.
+string(REPLACE "|" ";" other_dirs "${OTHER_DIRS}")  # folders separated by |
+foreach(dir IN LISTS other_dirs)
+  file(GLOB_RECURSE others ${dir}/*.cpp ${dir}/*.hpp)
+  foreach(other IN LISTS others)
+    if(other MATCHES "/architecture/wrong_tree/")  # this check's own planted faults
+      continue()
+    endif()
+    file(STRINGS ${other} platform_tests REGEX "_WIN32|__EMSCRIPTEN__")
+    if(platform_tests)
+      message(SEND_ERROR "${other} tests a platform: a system's code is a file of its own")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
 endforeach()
 
 list(LENGTH sources count)

@@ -2,14 +2,18 @@
 // exactly, with the error report and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/plain_backend.hpp"
 #include "dialogue/dialogue.hpp"
+#include "support/bit_cast.hpp"
 
 namespace quiquadrado {
 namespace {
@@ -156,6 +160,71 @@ TEST(Dialogue, NullValuesKeepZero) {
   const Transcript run = run_typing("0.05\n/\n");
   ASSERT_EQ(run.rows.size(), 28u);
   EXPECT_EQ(run.rows[18], lower_row("  0", ".025", "    .001"));
+}
+
+// A back end that records the window and colour operations, in order, among the text.
+class RecordingBackend final : public console::Backend {
+ public:
+  std::vector<std::string> calls;
+
+  void write_text(std::string_view text) override { calls.push_back("text " + std::string(text.substr(0, 8))); }
+  void line_break() override { calls.emplace_back("break"); }
+  std::optional<std::string> read_line() override { return std::nullopt; }
+  bool maximize_window(console::Window window) override {
+    calls.emplace_back(window == console::Window::main ? "maximize main" : "maximize console");
+    return false;
+  }
+  console::Rgb set_background_rgb(console::Rgb colour) override {
+    calls.push_back("background " + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+                    std::to_string(colour.blue));
+    return {};
+  }
+  void clear_console() override { calls.emplace_back("clear"); }
+  void report_error(std::string_view, std::string_view) override {}
+  void end_of_run(std::string_view, int) override {}
+};
+
+// The window set-up asks for both windows, the colour and two clears before the banner, whatever
+// the answers.
+TEST(Dialogue, PrepareScreenSetsUpTheWindowsBeforeTheBanner) {
+  RecordingBackend backend;
+  console::Console screen(backend);
+  dialogue::prepare_screen(screen);
+  ASSERT_GE(backend.calls.size(), 6u);
+  const std::vector<std::string> set_up(backend.calls.begin(), backend.calls.begin() + 6);
+  EXPECT_EQ(set_up, (std::vector<std::string>{"maximize main", "background 84,118,153", "clear", "maximize console",
+                                              "clear", "text       **"}));
+  // Then the thirteen banner rows as records, and nothing else.
+  const auto texts = std::count_if(backend.calls.begin(), backend.calls.end(),
+                                   [](const std::string& call) { return call.starts_with("text"); });
+  const auto breaks = std::count(backend.calls.begin(), backend.calls.end(), "break");
+  EXPECT_EQ(texts, 13);
+  EXPECT_EQ(breaks, 12);
+  EXPECT_EQ(backend.calls.size(), 5u + 13u + 12u);
+}
+
+// The probabilities handed to the chi-square quantile, bit for bit. half_alpha is 1 - alpha,
+// not alpha/2: for 0.05 the two differ in the last bits (0x3CCCCCC0 against 0x3CCCCCCD).
+TEST(Dialogue, TailProbabilitiesBitForBit) {
+  struct Case {
+    std::uint32_t typed;       // alpha as read, single precision
+    std::uint32_t alpha;       // single(1 - alpha/2)
+    std::uint32_t half_alpha;  // single(1 - that)
+  };
+  const Case cases[] = {
+      {0x3D4CCCCD, 0x3F79999A, 0x3CCCCCC0},  // 0.05  -> 0.9750000238418579, 0.02499997615814209
+      {0x3C23D70A, 0x3F7EB852, 0x3BA3D700},  // 0.01
+      {0x3DCCCCCD, 0x3F733333, 0x3D4CCCD0},  // 0.10
+      {0x3A83126F, 0x3F7FDF3B, 0x3A031400},  // 0.001
+      {0x3FC00000, 0x3E800000, 0x3F400000},  // 1.5   -> 0.25, 0.75
+      {0xBD4CCCCD, 0x3F833333, 0xBCCCCCC0},  // -0.05
+      {0x00000000, 0x3F800000, 0x00000000},  // 0     -> 1, 0
+  };
+  for (const Case& c : cases) {
+    const dialogue::TailProbabilities tails = dialogue::tail_probabilities(test_support::bit_cast<float>(c.typed));
+    EXPECT_EQ(test_support::bit_cast<std::uint32_t>(tails.alpha), c.alpha) << std::hex << c.typed;
+    EXPECT_EQ(test_support::bit_cast<std::uint32_t>(tails.half_alpha), c.half_alpha) << std::hex << c.typed;
+  }
 }
 
 struct FatalCase {

@@ -2,153 +2,28 @@
 // output and standard error captured, exit status checked.
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-#include <windows.h>
-
-#include <filesystem>
-#else
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/piped_run.hpp"
 #include "support/run_process.hpp"
 
 namespace {
 
+using quiquadrado::test_support::Outcome;
 using quiquadrado::test_support::rows_of;
-#if !defined(_WIN32)
-using quiquadrado::test_support::start_program;
-#endif
 
-struct Outcome {
-  std::string out;  // standard output
-  std::string err;  // standard error
-  int status = -1;  // exit status, or 128 + signal
-};
-
-std::string read_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// Where standard output goes when it cannot take what is written: a full device on POSIX; on
-// Windows a file opened for reading only.
-constexpr const char* unwritable_output = "/dev/full";
+constexpr bool unwritable_output = true;
 
 class PipedRun : public ::testing::Test {
  protected:
-#if defined(_WIN32)
-  void SetUp() override {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("quiquadrado-e2e-" + std::to_string(GetCurrentProcessId()));
-    std::filesystem::create_directories(dir);
-    dir_ = dir.string();
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+  Outcome run(const std::string& typed, bool unwritable = false, const char* locale = "C.UTF-8",
+              const std::vector<std::string>& arguments = {}) {
+    return runner_.run(QUIQUADRADO_PATH, typed, unwritable, locale, arguments);
   }
 
-  static HANDLE open_for_child(const std::string& path, DWORD access, DWORD disposition) {
-    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, disposition,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  }
-
-  // Runs the program with typed as its standard input; stdout_path set to unwritable_output
-  // gives it a standard output that refuses every write.
-  Outcome run(const std::string& typed, std::string stdout_path = {}, const char* = "C.UTF-8") {
-    const std::string in = dir_ + "/in";
-    const std::string out = dir_ + "/out";
-    const std::string err = dir_ + "/err";
-    std::ofstream(in, std::ios::binary) << typed;
-    std::ofstream(out, std::ios::binary).flush();
-
-    Outcome outcome;
-    const HANDLE input = open_for_child(in, GENERIC_READ, OPEN_EXISTING);
-    const HANDLE output = stdout_path == unwritable_output ? open_for_child(out, GENERIC_READ, OPEN_EXISTING)
-                                                           : open_for_child(out, GENERIC_WRITE, CREATE_ALWAYS);
-    const HANDLE error = open_for_child(err, GENERIC_WRITE, CREATE_ALWAYS);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
-    startup.hStdOutput = output;
-    startup.hStdError = error;
-    PROCESS_INFORMATION process{};
-    std::string program = QUIQUADRADO_PATH;
-    std::string command_line = "\"" + program + "\"";
-    const bool started = input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
-                         error != INVALID_HANDLE_VALUE &&
-                         CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process) != 0;
-    for (HANDLE handle : {input, output, error}) {
-      if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    }
-    if (!started) {
-      ADD_FAILURE() << "cannot start " << program;
-      return outcome;
-    }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    outcome.status = static_cast<int>(status);
-    if (stdout_path.empty()) outcome.out = read_file(out);
-    outcome.err = read_file(err);
-    return outcome;
-  }
-#else
-  void SetUp() override {
-    char pattern[] = "/tmp/quiquadrado-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    for (const char* name : {"/in", "/out", "/err"}) std::remove((dir_ + name).c_str());
-    rmdir(dir_.c_str());
-  }
-
-  // Runs the program with typed as its standard input; stdout_path overrides where its standard
-  // output goes.
-  Outcome run(const std::string& typed, std::string stdout_path = {}, const char* locale = "C.UTF-8") {
-    const std::string in = dir_ + "/in";
-    const std::string out = stdout_path.empty() ? dir_ + "/out" : stdout_path;
-    const std::string err = dir_ + "/err";
-    std::ofstream(in, std::ios::binary) << typed;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-    Outcome outcome;
-    const pid_t pid = start_program(QUIQUADRADO_PATH, &actions, nullptr, locale);
-    posix_spawn_file_actions_destroy(&actions);
-    if (pid < 0) return outcome;
-    int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
-    outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-    if (stdout_path.empty()) outcome.out = read_file(out);
-    outcome.err = read_file(err);
-    return outcome;
-  }
-#endif
-
-  std::string dir_;
+ private:
+  quiquadrado::test_support::PipedRunner runner_;
 };
 
 TEST_F(PipedRun, NormalRunPrintsTheScreenAsText) {
@@ -168,7 +43,7 @@ TEST_F(PipedRun, NormalRunPrintsTheScreenAsText) {
 }
 
 TEST_F(PipedRun, AsciiLocaleStillGetsTheAccentsInUtf8) {
-  const Outcome outcome = run("0.05\n10\n", {}, "C");
+  const Outcome outcome = run("0.05\n10\n", false, "C");
   ASSERT_EQ(outcome.status, 0);
   // The C locale's codeset is ASCII: every codeset but the one-byte Latin ones gets UTF-8.
   EXPECT_NE(outcome.out.find("Observa\u00e7\u00f5es"), std::string::npos);
@@ -205,6 +80,26 @@ TEST_F(PipedRun, LastLineWithoutNewlineCounts) {
   const Outcome outcome = run("0.05\n10");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_NE(outcome.out.find("  20.483"), std::string::npos);
+}
+
+// --help and --version answer and end without reading; any other argument changes nothing.
+TEST_F(PipedRun, HelpAndVersionAnswerWithoutReading) {
+  const Outcome help = run("0.05\n10\n", false, "C.UTF-8", {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  EXPECT_TRUE(help.out.starts_with("Uso: quiquadrado [--help | --version]\n")) << help.out;
+  EXPECT_NE(help.out.find("distribui\u00e7\u00e3o qui-quadrado"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("man quiquadrado"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("Entre com"), std::string::npos) << "no dialogue";
+
+  const Outcome version = run("", false, "C.UTF-8", {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "quiquadrado " QUIQUADRADO_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+
+  const Outcome other = run("0.05\n10\n", false, "C.UTF-8", {"--verbose", "x"});
+  EXPECT_EQ(other.status, 0);
+  EXPECT_EQ(other.out, run("0.05\n10\n").out);
 }
 
 TEST_F(PipedRun, FullDiskIsAFailureNotASuccess) {

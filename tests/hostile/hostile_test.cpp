@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/posix/start_program.hpp"
 #include "support/run_process.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 // contracted multiply-add, a wider intermediate or a reordered sum anywhere changes the digest.
 #include <gtest/gtest.h>
 
-#include <bit>
+#include "support/bit_cast.hpp"
 #include <cstdint>
 
 #include "errors/run_time_error.hpp"
@@ -25,9 +25,9 @@ struct Digest {
 
 TEST(BitsDigest, NormalQuantileOverEvery256thFloatInTheUnitInterval) {
   Digest digest;
-  const std::uint32_t one = std::bit_cast<std::uint32_t>(1.0f);
+  const std::uint32_t one = test_support::bit_cast<std::uint32_t>(1.0f);
   for (std::uint32_t pattern = 1; pattern < one; pattern += 256) {
-    digest.add(std::bit_cast<std::uint64_t>(normal_quantile(std::bit_cast<float>(pattern))));
+    digest.add(test_support::bit_cast<std::uint64_t>(normal_quantile(test_support::bit_cast<float>(pattern))));
   }
   EXPECT_EQ(digest.value, 0x3906a4f5449bf664u) << std::hex << digest.value;
 }
@@ -39,8 +39,8 @@ TEST(BitsDigest, ChiSquareQuantileOverTheDialoguesRange) {
     const float lower_p = static_cast<float>(1.0 - static_cast<double>(alpha) / 2.0);
     const float upper_p = static_cast<float>(1.0 - static_cast<double>(lower_p));
     for (int n = -1; n <= 2000; ++n) {
-      digest.add(std::bit_cast<std::uint64_t>(chi_square_quantile(lower_p, n)));
-      digest.add(std::bit_cast<std::uint64_t>(chi_square_quantile(upper_p, n)));
+      digest.add(test_support::bit_cast<std::uint64_t>(chi_square_quantile(lower_p, n)));
+      digest.add(test_support::bit_cast<std::uint64_t>(chi_square_quantile(upper_p, n)));
     }
   }
   EXPECT_EQ(digest.value, 0xb28012e08e328b00u) << std::hex << digest.value;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <bit>
+#include "support/bit_cast.hpp"
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,7 +11,7 @@
 namespace quiquadrado {
 namespace {
 
-std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+std::uint64_t bits(double x) { return test_support::bit_cast<std::uint64_t>(x); }
 
 constexpr int most_negative = std::numeric_limits<int>::min();
 

@@ -8,17 +8,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
 #include <thread>
 #include <vector>
 
 #include "quantiles/quantiles.hpp"
+#include "support/bit_cast.hpp"
 
 namespace quiquadrado {
 namespace {
+
+// The approximation's three regions, by the smaller tail probability t: central for
+// |p - 0.5| <= 0.425, near tail while sqrt(-ln t) <= 5, far tail beyond.
+enum Region : std::size_t { central, near_tail, far_tail, region_count };
+constexpr const char* region_names[region_count] = {"central", "near tail", "far tail"};
+
+Region region_of(float p) {
+  const double d = static_cast<double>(p) - 0.5;
+  if (std::fabs(d) <= 0.425) return central;
+  const double t = d < 0.0 ? static_cast<double>(p) : 1.0 - static_cast<double>(p);
+  return std::sqrt(-std::log(t)) <= 5.0 ? near_tail : far_tail;
+}
 
 struct SliceResult {
   std::uint64_t checked = 0;         // values examined
@@ -26,6 +40,8 @@ struct SliceResult {
   std::uint32_t first_failure = 0;   // bit pattern of the first of them
   double worst_error = 0.0;          // largest |delta| / max(1, |z|)
   std::uint32_t worst_pattern = 0;   // where it was found
+  std::array<double, region_count> worst_in_region{};         // the same, region by region
+  std::array<std::uint32_t, region_count> worst_region_pattern{};
 };
 
 constexpr double inverse_sqrt_2 = 0.70710678118654752440;
@@ -41,7 +57,7 @@ double distance_to_true_quantile(float p, double z) {
 
 void sweep(std::uint32_t first, std::uint32_t last, SliceResult& result) {
   for (std::uint32_t pattern = first; pattern < last; ++pattern) {
-    const float p = std::bit_cast<float>(pattern);
+    const float p = test_support::bit_cast<float>(pattern);
     const double z = normal_quantile(p);
     const bool sign_ok = p < 0.5f ? z < 0.0 : (p > 0.5f ? z > 0.0 : z == 0.0);
     const double error = std::fabs(distance_to_true_quantile(p, z)) / std::max(1.0, std::fabs(z));
@@ -52,13 +68,18 @@ void sweep(std::uint32_t first, std::uint32_t last, SliceResult& result) {
       result.worst_error = error;
       result.worst_pattern = pattern;
     }
+    const Region region = region_of(p);
+    if (error > result.worst_in_region[region]) {
+      result.worst_in_region[region] = error;
+      result.worst_region_pattern[region] = pattern;
+    }
     ++result.checked;
   }
 }
 
 TEST(NormalQuantileSweep, EverySinglePrecisionProbability) {
   const std::uint32_t first = 1;  // smallest positive subnormal
-  const std::uint32_t end = std::bit_cast<std::uint32_t>(1.0f);
+  const std::uint32_t end = test_support::bit_cast<std::uint32_t>(1.0f);
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
 
   std::vector<SliceResult> results(workers);
@@ -80,12 +101,22 @@ TEST(NormalQuantileSweep, EverySinglePrecisionProbability) {
       total.worst_error = r.worst_error;
       total.worst_pattern = r.worst_pattern;
     }
+    for (std::size_t region = 0; region < region_count; ++region) {
+      if (r.worst_in_region[region] > total.worst_in_region[region]) {
+        total.worst_in_region[region] = r.worst_in_region[region];
+        total.worst_region_pattern[region] = r.worst_region_pattern[region];
+      }
+    }
   }
   std::cout << "checked " << total.checked << " values; largest error " << total.worst_error
-            << " (relative to max(1, |z|)) at p = " << std::bit_cast<float>(total.worst_pattern) << "\n";
+            << " (relative to max(1, |z|)) at p = " << test_support::bit_cast<float>(total.worst_pattern) << "\n";
+  for (std::size_t region = 0; region < region_count; ++region) {
+    std::cout << "  " << region_names[region] << ": largest error " << total.worst_in_region[region]
+              << " at p = " << test_support::bit_cast<float>(total.worst_region_pattern[region]) << "\n";
+  }
   EXPECT_EQ(total.checked, static_cast<std::uint64_t>(end - first));
   EXPECT_EQ(total.failures, 0u) << "first at p = " << std::hexfloat
-                                << std::bit_cast<float>(total.first_failure);
+                                << test_support::bit_cast<float>(total.first_failure);
 }
 
 }  // namespace

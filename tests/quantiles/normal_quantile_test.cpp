@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "quantiles/quantiles.hpp"
+#include "support/bit_cast.hpp"
 
 namespace quiquadrado {
 namespace {
 
-std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+std::uint64_t bits(double x) { return test_support::bit_cast<std::uint64_t>(x); }
 
 struct NormalCase {
   float p;
@@ -71,18 +72,19 @@ const float central_numerator[8] = {0x1.b18d92p+1f,  0x1.0a4888p+7f,  0x1.ece5d2
 
 TEST(EvaluatePolynomial, SmallPolynomial) {
   const float a[3] = {1.0f, 2.0f, 3.0f};
-  EXPECT_EQ(evaluate_polynomial(3, a, 2.0f), 17.0f);
+  EXPECT_EQ(evaluate_polynomial(a, 2.0f), 17.0f);
 }
 
 TEST(EvaluatePolynomial, NoCoefficientsGiveZero) {
   const float a[1] = {5.0f};
-  for (int n : {0, -1, -2147483647 - 1}) EXPECT_EQ(evaluate_polynomial(n, a, 3.0f), 0.0f) << n;
+  EXPECT_EQ(evaluate_polynomial(std::span<const float>(a).first(0), 3.0f), 0.0f);
+  EXPECT_EQ(evaluate_polynomial({}, 3.0f), 0.0f);
 }
 
 TEST(EvaluatePolynomial, RoundsOnlyTheSumToSinglePrecision) {
   const float r = 0.180625f;  // the r of p = 0.5
-  const float value = evaluate_polynomial(8, central_numerator, r);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(value), 0x436BAB5Fu) << value;
+  const float value = evaluate_polynomial(central_numerator, r);
+  EXPECT_EQ(test_support::bit_cast<std::uint32_t>(value), 0x436BAB5Fu) << value;
 
   // The two wrong orders of evaluation give other values; the right one must differ from both.
   float rounded_products = 0.0f;

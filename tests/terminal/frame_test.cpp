@@ -2,8 +2,11 @@
 // and whatever the order of frames the terminal ends up showing the last one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "terminal/frame.hpp"
 #include "test_terminal.hpp"
@@ -59,6 +62,93 @@ TEST(FrameRenderer, LaterFramesSendOnlyWhatChanged) {
   // New console colours repaint everything.
   renderer.set_console_colours("\x1b[0;38;5;231;48;5;66m");
   EXPECT_GT(renderer.update(frame).size(), 36u);
+}
+
+// Each style in its colours, as the terminal receives them.
+TEST(FrameRenderer, EachStyleInItsColours) {
+  const struct {
+    Style style;
+    std::string_view sgr;
+  } cases[] = {
+      {Style::console, console_sgr},
+      {Style::box, "\x1b[0;30;47m"},                // black on light grey
+      {Style::box_title, "\x1b[0;1;37;97;44m"},     // bold white on blue
+      {Style::error_icon, "\x1b[0;1;37;97;41m"},    // bold white on red
+      {Style::warning_icon, "\x1b[0;30;43;103m"},   // black on yellow
+      {Style::focused_button, "\x1b[0;1;7;30;47m"}, // reversed: light on black
+      {Style::status, "\x1b[0;30;47m"},             // black on light grey
+  };
+  for (const auto& c : cases) {
+    FrameRenderer renderer(text::Codeset::utf8);
+    renderer.set_console_colours(std::string(console_sgr));
+    TestTerminal terminal(4, 1);
+    Frame frame(4, 1);
+    frame.put_text(0, 1, "x", c.style);
+    terminal.receive(renderer.update(frame));
+    EXPECT_EQ(terminal.cell(0, 1).sgr, c.sgr) << static_cast<int>(c.style);
+    EXPECT_EQ(terminal.cell(0, 2).sgr, console_sgr) << static_cast<int>(c.style);
+  }
+}
+
+// The parameters of every SGR sequence in bytes that are not among allowed; empty when all are.
+std::string sgr_parameters_outside(std::string_view bytes, const std::vector<std::string>& allowed) {
+  std::string outside;
+  for (std::size_t start = bytes.find("\x1b["); start != std::string_view::npos; start = bytes.find("\x1b[", start + 1)) {
+    const std::size_t end = bytes.find_first_not_of("0123456789;", start + 2);
+    if (end == std::string_view::npos || bytes[end] != 'm') continue;
+    std::string_view parameters = bytes.substr(start + 2, end - start - 2);
+    while (!parameters.empty()) {
+      const std::size_t semicolon = parameters.find(';');
+      const std::string parameter(parameters.substr(0, semicolon));
+      if (std::find(allowed.begin(), allowed.end(), parameter) == allowed.end()) outside += parameter + " ";
+      parameters.remove_prefix(semicolon == std::string_view::npos ? parameters.size() : semicolon + 1);
+    }
+  }
+  return outside;
+}
+
+// Without colours every style is the terminal's own colours: a box's title bar, the focused
+// button and the status line stand out in reverse video, the icons in bold; whatever the
+// console's colours were set to, no colour sequence is sent.
+TEST(FrameRenderer, WithoutColoursOnlyResetBoldAndReverse) {
+  const struct {
+    Style style;
+    std::string_view sgr;
+  } cases[] = {
+      {Style::console, "\x1b[0m"},
+      {Style::box, "\x1b[0m"},
+      {Style::box_title, "\x1b[0;7m"},
+      {Style::error_icon, "\x1b[0;1m"},
+      {Style::warning_icon, "\x1b[0;1m"},
+      {Style::focused_button, "\x1b[0;7m"},
+      {Style::status, "\x1b[0;7m"},
+  };
+  for (const auto& c : cases) {
+    FrameRenderer renderer(text::Codeset::utf8, Colours::none);
+    renderer.set_console_colours(std::string(console_sgr));
+    TestTerminal terminal(4, 1);
+    Frame frame(4, 1);
+    frame.put_text(0, 1, "x", c.style);
+    const std::string bytes = renderer.update(frame);
+    terminal.receive(bytes);
+    EXPECT_EQ(terminal.cell(0, 1).sgr, c.sgr) << static_cast<int>(c.style);
+    EXPECT_EQ(terminal.cell(0, 2).sgr, "\x1b[0m") << static_cast<int>(c.style);
+    EXPECT_EQ(sgr_parameters_outside(bytes, {"0", "1", "7"}), "") << static_cast<int>(c.style);
+  }
+}
+
+// Text longer than its room ends at the frame's edge: not one cell of the next row is touched.
+TEST(Frame, TextAndFillsStopAtTheRightEdge) {
+  for (const std::size_t width : {1u, 2u, 5u}) {
+    Frame frame(width, 3);
+    frame.fill(1, 0, width + 3, Cell{'z', Glyph::text, Style::status});
+    frame.put_text(0, width - 1, "abcdefgh", Style::box);
+    EXPECT_EQ(frame.row_text(0), std::string(width - 1, ' ') + "a") << width;
+    EXPECT_EQ(frame.row_text(1), std::string(width, 'z')) << width;
+    EXPECT_EQ(frame.row_text(2), std::string(width, ' ')) << width;
+    frame.put_text(2, 0, std::string(width + 1, 'q'), Style::console);  // the last row: nothing beyond it
+    EXPECT_EQ(frame.row_text(2), std::string(width, 'q')) << width;
+  }
 }
 
 TEST(FrameRenderer, GlyphsAndCharactersInTheTerminalsCodeset) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/escaped.hpp"
 #include "terminal/keys.hpp"
 
 namespace quiquadrado::terminal {
@@ -27,7 +28,7 @@ std::vector<Key> keys(std::string_view text) {
   std::vector<Key> result;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '{') {
-      result.push_back(Key{KeyKind::character, text[i]});
+      result.push_back(Key{KeyKind::character, text[i], 0, 0});
       continue;
     }
     const std::size_t end = text.find('}', i);
@@ -42,26 +43,17 @@ std::vector<Key> keys(std::string_view text) {
                          : name == "esc"   ? KeyKind::escape
                          : name == "intr"  ? KeyKind::interrupt
                          : name == "eof"   ? KeyKind::end_of_input
+                         : name == "home"  ? KeyKind::home
+                         : name == "end"   ? KeyKind::end
+                         : name == "del"   ? KeyKind::delete_key
+                         : name == "ku"    ? KeyKind::kill_to_start
+                         : name == "kk"    ? KeyKind::kill_to_end
+                         : name == "kw"    ? KeyKind::kill_word
+                         : name == "redraw" ? KeyKind::repaint
                                            : KeyKind::ignored;
-    result.push_back(Key{kind, 0});
+    result.push_back(Key{kind, 0, 0, 0});
   }
   return result;
-}
-
-std::string shown(std::string_view bytes) {
-  std::string text;
-  static const char hex[] = "0123456789abcdef";
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f) {
-      text += c;
-    } else {
-      text += "\\x";
-      text += hex[byte >> 4];
-      text += hex[byte & 15];
-    }
-  }
-  return text;
 }
 
 TEST(KeyDecoder, BytesToKeys) {
@@ -76,16 +68,31 @@ TEST(KeyDecoder, BytesToKeys) {
       {"\x7f\x08\t", "{bs}{bs}{tab}"},
       {"\x03\x04", "{intr}{eof}"},
       {"5\x1a", "5\x1a"},                        // Ctrl-Z is a character
-      {"\x01\x02\x1c" "3", "{ign}{ign}{ign}3"},   // other control characters are not
+      {"\x01\x02\x05\x06" "3", "{home}{left}{end}{right}3"},  // Ctrl-A, B, E, F move
+      {"\x15\x0b\x17\x0c", "{ku}{kk}{kw}{redraw}"},            // Ctrl-U, K, W kill; Ctrl-L repaints
+      {"\x1c\x1f\x07" "3", "{ign}{ign}{ign}3"},   // other control characters are not
       // Arrows, with and without modifiers, in normal and application mode.
       {"\x1b[D\x1b[C\x1bOD\x1bOC\x1b[1;5D", "{left}{right}{left}{right}{left}"},
       {"\x1b[A\x1bOB\x1b[Z", "{ign}{ign}{btab}"},
       // Function keys, Delete, paste markers, the Linux console's F1: whole, and ignored.
-      {"\x1b[15~\x1b[3~\x1bOP\x1b[[A" "7", "{ign}{ign}{ign}{ign}7"},
+      {"\x1b[15~\x1bOP\x1b[[A" "7", "{ign}{ign}{ign}7"},
+      // Home, End and Delete in their usual spellings.
+      {"\x1b[H\x1bOH\x1b[1~\x1b[7~\x1b[1;5H", "{home}{home}{home}{home}{home}"},
+      {"\x1b[F\x1bOF\x1b[4~\x1b[8~", "{end}{end}{end}{end}"},
+      {"\x1b[3~\x1b[3;2~\x1b[2~\x1b[33~", "{del}{del}{ign}{ign}"},
       {"\x1b[200~12\x1b[201~", "{ign}12{ign}"},
+      // Private parameters ('?', '<', '=', '>') belong to the sequence: nothing of it is typed.
+      {"\x1b[?1;2c" "8", "{ign}8"},
+      {"\x1b[>0;95;0c\x1b[<0;3;4m", "{ign}{ign}"},
+      // '[' after ESC [ is the Linux console's: one more byte; after parameters it is a final byte.
+      {"\x1b[1[x", "{ign}x"},
+      {"\x1b[[Ax", "{ign}x"},
       // Alt with a key is one ignored key, also with a character beyond ASCII.
       {"\x1b" "a1", "{ign}1"},
       {"\x1b\xc3\xa7" "2", "2"},
+      {"\x1b\x80" "3", "3"},                   // Alt with a stray byte: nothing typed
+      {"\x1b\xc3\x01" "4", "{home}4"},         // Alt's character cut short: the next one stays
+      {"\x1b\xe2\x82\r" "5", "{enter}5"},
       // A lone Escape, once the wait for the rest runs out; two ESCs start one sequence.
       {"\x1b", "{esc}"},
       {"\x1b\x1b[C", "{right}"},
@@ -99,8 +106,24 @@ TEST(KeyDecoder, BytesToKeys) {
       {"\xe2\x82\xac", "\x80"},                  // the euro sign
       {"\xe2\x86\x92", "?"},                     // an arrow Windows-1252 lacks
       {"\xc3\r", "?{enter}"},                    // a character cut short by Enter
+      {"\xc2\x80", "?"},                         // U+0080 is no Windows-1252 character
   };
-  for (const Case& c : cases) EXPECT_EQ(keys_of(c.typed), keys(c.keys)) << shown(c.typed);
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.typed), keys(c.keys)) << quiquadrado::testing::escaped(c.typed);
+}
+
+// SGR mouse reports: a press of the first button is a key with its cell, counted from 0; a
+// release, another button, a drag or the wheel is ignored, and nothing of a report is typed.
+TEST(KeyDecoder, MousePressesWithTheirCells) {
+  const auto press = [](std::uint16_t column, std::uint16_t row) { return Key{KeyKind::mouse_press, 0, column, row}; };
+  EXPECT_EQ(keys_of("\x1b[<0;3;4M"), std::vector<Key>{press(2, 3)});
+  EXPECT_EQ(keys_of("\x1b[<0;1;1M" "5"), (std::vector<Key>{press(0, 0), Key{KeyKind::character, '5', 0, 0}}));
+  EXPECT_EQ(keys_of("\x1b[<0;120;45M\x1b[<0;120;45m"), (std::vector<Key>{press(119, 44), Key{KeyKind::ignored, 0, 0, 0}}));
+  for (const std::string_view ignored : {"\x1b[<2;3;4M", "\x1b[<1;3;4M", "\x1b[<32;3;4M", "\x1b[<64;3;4M",
+                                         "\x1b[<0;0;4M", "\x1b[<0;3M", "\x1b[0;3;4M"}) {
+    EXPECT_EQ(keys_of(ignored), keys("{ign}")) << quiquadrado::testing::escaped(ignored);
+  }
+  // Huge coordinates saturate instead of wrapping around.
+  EXPECT_EQ(keys_of("\x1b[<0;99999999999;2M"), std::vector<Key>{press(65535, 1)});
 }
 
 TEST(KeyDecoder, OneByteCodesets) {
@@ -117,7 +140,7 @@ TEST(KeyDecoder, EscapeWaitsForTheRestOfItsSequence) {
   decoder.feed('[');
   decoder.feed('C');
   EXPECT_FALSE(decoder.in_escape());
-  EXPECT_EQ(decoder.next(), (Key{KeyKind::right, 0}));
+  EXPECT_EQ(decoder.next(), (Key{KeyKind::right, 0, 0, 0}));
 
   // A sequence cut short by the wait is dropped, not typed.
   decoder.feed(0x1b);
@@ -126,7 +149,7 @@ TEST(KeyDecoder, EscapeWaitsForTheRestOfItsSequence) {
   decoder.escape_timeout();
   EXPECT_FALSE(decoder.next());
   decoder.feed('5');
-  EXPECT_EQ(decoder.next(), (Key{KeyKind::character, '5'}));
+  EXPECT_EQ(decoder.next(), (Key{KeyKind::character, '5', 0, 0}));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Line editing: keys in, the typed line and the bell out.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "terminal/keys.hpp"
+#include "support/escaped.hpp"
 #include "terminal/line_editor.hpp"
 
 namespace quiquadrado::terminal {
@@ -13,6 +15,7 @@ namespace {
 
 struct Typing {
   std::string line;                 // the line after the last key
+  std::size_t cursor = 0;           // the cursor after the last key
   std::vector<EditResult> results;  // one result per key
   int count(EditResult wanted) const {
     int n = 0;
@@ -31,6 +34,7 @@ Typing type(std::string_view bytes, text::Codeset codeset = text::Codeset::utf8)
     while (std::optional<Key> key = keys.next()) typing.results.push_back(editor.apply(*key));
   }
   typing.line = editor.line();
+  typing.cursor = editor.cursor();
   return typing;
 }
 
@@ -45,15 +49,62 @@ TEST(LineEditor, EditsAsTheConsoleDoes) {
       {"10\x08\x08\x08" "7", "7"},           // BS too, and never past the start
       {"1\t2", "1        2"},                // Tab inserts eight blanks
       {"\t\x7f", "       "},                 // which Backspace removes one by one
-      {"1\x1b[D\x1b[C\x1bOA\x1b[15~\x1b[200~2\x1b[201~", "12"},  // sequences read whole, ignored
+      {"1\x1bOA\x1b[15~\x1b[200~2\x1b[201~", "12"},  // other sequences read whole, ignored
       {"\xc3\xa7" "a", "\xe7" "a"},          // UTF-8 stored as Windows-1252
       {"\xc3\xa9\x7f" "e", "e"},             // Backspace removes a whole character
       {"\xe2\x82\xac", "\x80"},              // the euro sign too
       {"5\x1a", "5\x1a"},                    // Ctrl-Z is kept as a character
-      {"\x01\x02" "3", "3"},                 // other control characters are not
-      {"1\x04" "2", "12"},                   // nor Ctrl-D on a line that has text
+      {"\x1c\x1f" "3", "3"},                 // other control characters are not
+      {"1\x04" "2", "12"},                   // nor Ctrl-D at the end of a line that has text
   };
   for (const Case& c : cases) EXPECT_EQ(type(c.typed).line, c.line) << c.typed;
+}
+
+// The cursor inside the line: every editing verb, with where the cursor ends up ('|').
+TEST(LineEditor, EditingVerbsAroundTheCursor) {
+  struct Case {
+    std::string_view typed;
+    std::string_view line;  // with '|' at the cursor
+  };
+  const Case cases[] = {
+      {"x0.05", "x0.05|"},
+      {"x0.05\x1b[H\x1b[3~", "|0.05"},            // Home, Delete: the x goes
+      {"x0.05\x01\x04", "|0.05"},                  // Ctrl-A, Ctrl-D on a line with text: the same
+      {"0.5\x1b[D" "0", "0.0|5"},                  // Left, typed at the cursor
+      {"0.5\x02\x02" "0", "00|.5"},                // Ctrl-B twice
+      {"05\x1b[D\x1b[D\x1b[D.\x1b[C\x1b[C\x1b[C" "1", ".051|"},  // never past either end
+      {"005\x01\x06\x06" "\x7f" ".", "0.|5"},      // Ctrl-F, Backspace before the cursor
+      {"0.05\x01\x05" "1", "0.051|"},              // Ctrl-E
+      {"0.05\x1b[H\x1b[F" "1", "0.051|"},          // Home, End
+      {"0.05\x1b[1~\x1b[4~" "1", "0.051|"},        // and their other spellings
+      {"12345\x1b[D\x1b[D\x15", "|45"},           // Ctrl-U: to the start
+      {"12345\x1b[D\x1b[D\x0b", "123|"},          // Ctrl-K: to the end
+      {"alfa  0.05\x17", "alfa  |"},               // Ctrl-W: the word before the cursor
+      {"alfa  0.05  \x17", "alfa  |"},             // with the blanks after it
+      {"alfa 0.05\x1b[D\x1b[D\x17", "alfa |05"},  // only up to the cursor
+      {"0.05\x1b[H\x17\x15", "|0.05"},            // nothing before the cursor: nothing killed
+      {"1\x1b[D\t", "        |1"},                 // a Tab's blanks at the cursor
+      {"12\x1b[D\x1b[3~\x1b[3~", "1|"},           // Delete at the end: nothing
+  };
+  for (const Case& c : cases) {
+    const Typing typing = type(c.typed);
+    std::string shown = typing.line;
+    shown.insert(typing.cursor, 1, '|');
+    EXPECT_EQ(shown, c.line) << quiquadrado::testing::escaped(c.typed);
+  }
+  // What cannot act rings the bell: Delete and Ctrl-D with nothing under the cursor.
+  EXPECT_EQ(type("12\x1b[3~").count(EditResult::bell), 1);
+  EXPECT_EQ(type("12\x04").count(EditResult::bell), 1);
+  EXPECT_EQ(type("12\x1b[D\x1b[D\x1b[D\x1b[C\x1b[C\x1b[C").count(EditResult::bell), 0);
+}
+
+// 128 characters whatever the cursor: typing inside a full line rings the bell and changes
+// nothing.
+TEST(LineEditor, TheLimitHoldsInsideTheLineToo) {
+  const Typing full = type(std::string(128, '7') + "\x01" "8\t");
+  EXPECT_EQ(full.line, std::string(128, '7'));
+  EXPECT_EQ(full.cursor, 0u);
+  EXPECT_EQ(full.count(EditResult::bell), 2);
 }
 
 TEST(LineEditor, HoldsAtMost128CharactersAndRingsTheBell) {

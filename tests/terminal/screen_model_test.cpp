@@ -56,6 +56,27 @@ TEST(ScreenModel, TypingIsShownAtTheCursorAndWraps) {
   EXPECT_EQ(model.lines().back(), "   Entre --> ");
 }
 
+// The cursor inside the typing: on its character, across the wrap; the view keeps the end of the
+// typing in sight unless the cursor is above the view, which then starts at the cursor's row.
+TEST(ScreenModel, CursorInsideTheTyping) {
+  ScreenModel model;
+  model.write_text("   Entre --> ");
+  const struct {
+    std::size_t cursor;  // into the typing
+    std::size_t height;
+    std::size_t row, column, first_row;
+  } cases[] = {
+      {0, 4, 0, 13, 0}, {2, 4, 0, 15, 0}, {3, 4, 1, 0, 0}, {6, 4, 1, 3, 0}, {99, 4, 1, 3, 0},
+      {0, 1, 0, 13, 0}, {3, 1, 0, 0, 1}, {6, 1, 0, 3, 1},
+  };
+  for (const auto& c : cases) {
+    const View view = model.layout(16, c.height, "0.0512", c.cursor);
+    EXPECT_EQ(view.cursor_row, c.row) << c.cursor << " in " << c.height;
+    EXPECT_EQ(view.cursor_column, c.column) << c.cursor << " in " << c.height;
+    EXPECT_EQ(view.first_row, c.first_row) << c.cursor << " in " << c.height;
+  }
+}
+
 TEST(ScreenModel, ScrollsSoThatTheCursorRowIsVisible) {
   ScreenModel model;
   for (int i = 0; i < 12; ++i) {

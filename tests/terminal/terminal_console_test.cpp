@@ -24,6 +24,17 @@ constexpr console::Rgb blue_grey{84, 118, 153};
 constexpr std::string_view truecolour = "\x1b[0;38;2;255;255;255;48;2;84;118;153m";
 const TerminalFacts xterm_truecolour{"xterm-256color", "truecolor", false, false};
 const TerminalFacts inside_tmux{"tmux-256color", "", false, true};
+// NO_COLOR in a terminal that has every colour, and vt100, which has none.
+const TerminalFacts no_color = [] {
+  TerminalFacts facts = xterm_truecolour;
+  facts.no_color = true;
+  return facts;
+}();
+const TerminalFacts vt100 = [] {
+  TerminalFacts facts{"vt100", "", false, false};
+  facts.description = TerminalDescription{0, false, false, true};
+  return facts;
+}();
 
 const std::string alpha_prompt = "   Entre com o valor de ALFA  --> ";
 const std::string degrees_prompt = "   Entre com o GRAU DE LIBERDADE  --> ";
@@ -64,6 +75,22 @@ class Session {
     console_->line_break();
     console_->write_text(text);
   }
+  // The console presents its frames when it waits: this lets it wait (a read that finds no
+  // input), so that the screen shows what the user would see at that moment.
+  void wait() {
+    device_->hold_input();
+    EXPECT_THROW(console_->read_line(), std::runtime_error);
+    device_->release_input();
+  }
+  // Shows a box and lets it wait for an answer that does not come: the screen shows the box.
+  void wait_in_error_box(std::string_view text) {
+    device_->hold_input();
+    EXPECT_THROW(console_->report_error("run-time error ", text), std::runtime_error);
+  }
+  void wait_in_end_box(int status) {
+    device_->hold_input();
+    EXPECT_THROW(console_->end_of_run("quiquadrado", status), std::runtime_error);
+  }
   // The screen shows exactly the frame the console drew.
   ::testing::AssertionResult consistent() {
     FrameRenderer renderer(text::Codeset::utf8);
@@ -78,6 +105,9 @@ class Session {
 TEST(TerminalConsole, RecordsAndTheBackgroundFillTheScreen) {
   Session session({100, 40});
   session.prepare(13);
+  EXPECT_EQ(session.device().written(), "\x1b[9;1t");  // nothing drawn before the console waits
+  session.wait();
+  EXPECT_EQ(session.device().writes(), 2);  // then one frame, in one write
   auto& screen = session.screen();
   EXPECT_EQ(screen.row_text(0), "      row 1");
   EXPECT_EQ(screen.row_text(12), "      row 13");
@@ -99,13 +129,62 @@ TEST(TerminalConsole, ColourDepthFollowsTheTerminal) {
   };
   const Case cases[] = {
       {xterm_truecolour, truecolour},
-      {{"xterm-256color", "", false, false}, "\x1b[0;38;5;231;48;5;66m"},
+      {{"xterm-256color", "", false, false}, "\x1b[0;38;5;231;48;5;67m"},
       {{"xterm", "", false, false}, "\x1b[0;37;97;44m"},
+      {no_color, "\x1b[0m"},
+      {vt100, "\x1b[0m"},
   };
   for (const Case& c : cases) {
     Session session({20, 5}, c.facts);
     session.prepare(1);
+    session.wait();
     EXPECT_EQ(session.screen().cell(4, 19).sgr, c.sgr) << c.facts.term;
+  }
+}
+
+// NO_COLOR, or a terminal without colours: not one colour sequence, the boxes told apart by
+// reverse video (their title bars and focused buttons).
+TEST(TerminalConsole, WithoutColoursTheBoxesStandOutInReverseVideo) {
+  const auto sgr_of = [](const testing::TestTerminal& screen, std::string_view text) {
+    const std::size_t row = screen.find_row(text);
+    if (row == screen.rows()) return std::string("(not shown)");
+    std::string cells;
+    for (std::size_t column = 0; column < screen.columns(); ++column) cells += screen.cell(row, column).text;
+    const std::size_t column = cells.find(text);  // every cell before it is one byte in these rows
+    return screen.cell(row, column).sgr;
+  };
+  const auto sgr_sequences = [](const std::string& written) {
+    std::vector<std::string> sequences;
+    for (std::size_t at = written.find("\x1b["); at != std::string::npos; at = written.find("\x1b[", at + 1)) {
+      const std::size_t end = written.find_first_not_of("0123456789;?", at + 2);
+      if (end != std::string::npos && written[end] == 'm') sequences.push_back(written.substr(at, end + 1 - at));
+    }
+    return sequences;
+  };
+  for (const TerminalFacts& facts : {no_color, vt100}) {
+    Session error({100, 40}, facts);
+    error.prepare(13);
+    error.device().hold_input();
+    EXPECT_THROW(error.console().report_error("run-time error ", "F6101: READ() - invalid character in integer value"),
+                 std::runtime_error);
+    EXPECT_EQ(sgr_of(error.screen(), "run-time error"), "\x1b[0;7m") << error.screen().dump();
+    EXPECT_EQ(sgr_of(error.screen(), "> OK <"), "\x1b[0;7m") << error.screen().dump();
+    EXPECT_EQ(sgr_of(error.screen(), "F6101"), "\x1b[0m") << error.screen().dump();
+    EXPECT_EQ(sgr_of(error.screen(), "row 13"), "\x1b[0m") << error.screen().dump();
+
+    Session end({100, 40}, facts);
+    end.prepare(13);
+    end.device().hold_input();
+    EXPECT_THROW(end.console().end_of_run("quiquadrado ", 0), std::runtime_error);
+    EXPECT_EQ(sgr_of(end.screen(), "> No <"), "\x1b[0;7m") << end.screen().dump();
+    EXPECT_EQ(sgr_of(end.screen(), "[ Yes ]"), "\x1b[0m") << end.screen().dump();
+
+    for (Session* session : {&error, &end}) {
+      for (const std::string& sgr : sgr_sequences(session->device().written())) {
+        EXPECT_TRUE(sgr == "\x1b[0m" || sgr == "\x1b[0;7m" || sgr == "\x1b[0;1m")
+            << quiquadrado::testing::escaped(sgr);
+      }
+    }
   }
 }
 
@@ -127,10 +206,11 @@ TEST(TerminalConsole, TypedCharactersAreEchoedAfterThePrompt) {
   session.prompt(alpha_prompt);
   session.device().type("0.07\x7f" "5");
   session.device().type("\t\x7f\x7f\x7f\x7f\x7f\x7f\x7f\x7f");  // a Tab, then as many Backspaces
-  session.device().type("\xc3\xa7\x1b[D\x1b[A\x7f\r");           // ç, arrows ignored, ç removed
+  session.device().type("\xc3\xa7\x1b[D\x1b[A\x1b[C\x7f\r");  // ç, Left, Up ignored, Right, ç removed
   const std::optional<std::string> line = session.console().read_line();
   ASSERT_TRUE(line);
   EXPECT_EQ(*line, "0.05");
+  session.wait();
   EXPECT_EQ(session.screen().row_text(13), alpha_prompt + "0.05");
   // Enter: the cursor to column 1 of the next row.
   EXPECT_EQ(session.screen().cursor_row(), 14u);
@@ -155,6 +235,7 @@ TEST(TerminalConsole, KeysThatArriveTogetherAreAnsweredWithOneFrame) {
   Session session({60, 10});
   session.prepare(2);
   session.prompt(alpha_prompt);
+  session.wait();
   session.device().type("0.0512\x7f\x7f");
   session.device().hold_input();
   const int before = session.device().writes();
@@ -177,6 +258,7 @@ TEST(TerminalConsole, TheLineHoldsAt128CharactersAndTheRestRings) {
   const std::optional<std::string> line = session.console().read_line();
   ASSERT_TRUE(line);
   EXPECT_EQ(*line, std::string(128, '1'));
+  session.wait();
   EXPECT_EQ(session.screen().bells(), 3);
   // Prompt and 128 digits wrap onto the next row at 100 columns.
   EXPECT_EQ(session.screen().row_text(3), degrees_prompt + std::string(100 - degrees_prompt.size(), '1'));
@@ -203,6 +285,7 @@ TEST(TerminalConsole, EndsOfInput) {
     session.prepare(1);
     session.device().type("5\x1a\r");
     EXPECT_EQ(session.console().read_line(), std::optional<std::string>("5\x1a"));
+    session.wait();
     EXPECT_EQ(session.screen().row_text(0), "      row 15\xe2\x90\x9a");
   }
   {  // Lines typed ahead are read one per call; a LF after CR is part of the Enter.
@@ -219,8 +302,20 @@ TEST(TerminalConsole, CtrlCEndsTheRunAheadOfTypedAhead) {
   session.prepare(1);
   session.device().type("0.05\r10\r\x03");
   EXPECT_THROW(session.console().read_line(), Interrupted);
-  // The terminal is given back by whoever owns the console, on the way out (main).
-  EXPECT_FALSE(session.device().restored());
+  // The window closed as after Yes: the screen as it stood stays on the normal screen.
+  EXPECT_EQ(session.device().restores(), 1);
+  EXPECT_EQ(session.device().normal_screen(), "      row 1\n");
+
+  // Ctrl-C while a line is typed: the typing stays too, but for what came with the Ctrl-C.
+  Session typing({40, 10});
+  typing.prepare(1);
+  typing.prompt(alpha_prompt);
+  typing.device().type("0.0");
+  typing.device().pause();
+  typing.device().type("5\x03");
+  EXPECT_THROW(typing.console().read_line(), Interrupted);
+  EXPECT_EQ(typing.device().normal_screen(), "      row 1\n" + std::string(alpha_prompt) + "0.0\n");
+  EXPECT_EQ(session.device().error_stream(), "");
 }
 
 TEST(TerminalConsole, ResizeDuringAReadLosesNothing) {
@@ -264,11 +359,13 @@ TEST(TerminalConsole, ErrorBoxClosesAndTheTextComesBack) {
   session.prompt(degrees_prompt);
   session.device().type("3.5\r");
   ASSERT_TRUE(session.console().read_line());
+  session.wait();
   const Frame before = session.console().frame();
 
   session.device().type("x\x1b[C");  // neither closes it
   session.device().type("o");
   session.console().report_error("run-time error ", "F6101: READ() - integer value text not an integer");
+  session.wait();
   EXPECT_TRUE(session.consistent());
   EXPECT_EQ(session.console().frame(), before);
 
@@ -287,9 +384,7 @@ TEST(TerminalConsole, ErrorBoxClosesAndTheTextComesBack) {
 TEST(TerminalConsole, ErrorBoxShowsTitleIconTextAndButton) {
   Session session({100, 40});
   session.prepare(13);
-  session.device().hold_input();
-  EXPECT_THROW(session.console().report_error("run-time error ", "F6101: READ() - integer value text not an integer"),
-               std::runtime_error);
+  session.wait_in_error_box("F6101: READ() - integer value text not an integer");
   auto& screen = session.screen();
   const std::size_t title = screen.find_row("run-time error");
   ASSERT_LT(title, screen.rows()) << screen.dump();
@@ -302,13 +397,124 @@ TEST(TerminalConsole, ErrorBoxShowsTitleIconTextAndButton) {
   EXPECT_EQ(screen.row_text(12), "      row 13");
 }
 
+// After an error, the report follows the final screen, as the line a piped run writes to
+// standard error, whichever way the window closes.
+TEST(TerminalConsole, TheReportOutlivesTheWindow) {
+  for (const std::string_view answers : {"\ry", "\rn ", "\r"}) {
+    Session session({100, 40});
+    session.prepare(18);
+    session.device().type(std::string(answers));
+    session.console().report_error("run-time error ", "F6101: READ() - invalid character in integer value");
+    session.console().end_of_run("quiquadrado", 1);
+    EXPECT_EQ(session.device().restores(), 1) << answers;
+    EXPECT_TRUE(session.device().normal_screen().ends_with("      row 18\n")) << answers;
+    EXPECT_EQ(session.device().error_stream(), "run-time error F6101: READ() - invalid character in integer value\n")
+        << answers;
+  }
+}
+
+// A box narrower than its text wraps the text inside the box, at blanks where it can.
+TEST(TerminalConsole, BoxTextWrapsOnANarrowTerminal) {
+  Session session({40, 24});
+  session.prepare(2);
+  session.wait_in_error_box("F6101: READ() - invalid character in integer value");
+  const std::string screen = session.screen().dump();
+  for (const std::string_view piece : {"F6101: READ() - invalid", "character in integer", "value"}) {
+    EXPECT_NE(screen.find(piece), std::string::npos) << piece << "\n" << screen;
+  }
+  EXPECT_TRUE(session.consistent());
+}
+
+// The mouse in the boxes: reports asked for while a drawn box waits and given up when it goes; a
+// press on a button presses it, a press anywhere else does nothing.
+TEST(TerminalConsole, AClickPressesTheButtonUnderIt) {
+  // The SGR report of a press of the first button on a cell, counted from 0.
+  const auto click = [](std::size_t row, std::size_t column) {
+    return "\x1b[<0;" + std::to_string(column + 1) + ";" + std::to_string(row + 1) + "M";
+  };
+  for (const std::string_view button : {"[ Yes ]", "> No <"}) {
+    Session session({100, 40});
+    session.prepare(28);
+    session.console().line_break();
+    session.wait_in_end_box(0);
+    auto& screen = session.screen();
+    EXPECT_TRUE(screen.reports_mouse());
+    const std::size_t row = screen.find_row(button);
+    ASSERT_LT(row, screen.rows()) << screen.dump();
+    const std::size_t column = screen.column_of(row, button);
+
+    Session clicked({100, 40});
+    clicked.prepare(28);
+    clicked.console().line_break();
+    clicked.device().type(click(row, column - 2) + click(row - 3, column));  // beside it, above it
+    clicked.device().type(click(row, column + 2));
+    if (button == "> No <") {
+      clicked.wait_in_end_box(0);
+      EXPECT_NE(clicked.screen().find_row("Press any key to close the window."), clicked.screen().rows());
+      EXPECT_TRUE(clicked.screen().mouse_off());
+      EXPECT_FALSE(clicked.device().restored());
+    } else {
+      clicked.console().end_of_run("quiquadrado", 0);
+      EXPECT_TRUE(clicked.device().restored());
+    }
+  }
+
+  // The OK of the error box.
+  Session error({100, 40});
+  error.prepare(20);
+  error.wait_in_error_box("F6500: READ() - no more input lines");
+  const std::size_t row = error.screen().find_row("> OK <");
+  ASSERT_LT(row, error.screen().rows());
+  const std::size_t column = error.screen().column_of(row, "> OK <");
+  Session ok({100, 40});
+  ok.prepare(20);
+  ok.device().type(click(row, column));
+  ok.device().type("n");
+  ok.console().report_error("run-time error ", "F6500: READ() - no more input lines");
+  EXPECT_TRUE(ok.device().input_left());  // the click closed the box; "n" is still to come
+  ok.device().type("\r");
+  EXPECT_EQ(ok.console().read_line(), std::optional<std::string>("n"));
+  ok.wait();
+  EXPECT_TRUE(ok.screen().mouse_off());
+}
+
+// Back from a stop with a box open: the shell showed the cursor meanwhile, and the redraw hides it
+// again.
+TEST(TerminalConsole, BackFromAStopWithABoxOpenTheCursorStaysHidden) {
+  Session session({80, 24});
+  session.prepare(13);
+  session.device().suspend_and_resume();
+  session.wait_in_end_box(0);
+  EXPECT_FALSE(session.screen().cursor_visible());
+  EXPECT_TRUE(session.consistent());
+  EXPECT_NE(session.screen().find_row("Exit Window?"), session.screen().rows()) << session.screen().dump();
+}
+
+// On terminals down to one cell, every frame stays inside the terminal, boxes and hint included.
+TEST(TerminalConsole, NarrowTerminalsKeepEveryFrameInside) {
+  for (const TerminalSize size : {TerminalSize{1, 1}, TerminalSize{2, 2}, TerminalSize{7, 3}, TerminalSize{13, 5},
+                                  TerminalSize{30, 8}}) {
+    Session session(size);
+    session.prepare(20);
+    session.prompt(std::string(200, 'w'));
+    session.device().type("0.05" + std::string(130, 'x') + "\r");
+    EXPECT_TRUE(session.console().read_line().has_value());
+    EXPECT_TRUE(session.consistent()) << size.columns << "x" << size.rows;
+    session.device().type("\r");
+    session.console().report_error("run-time error ", "F6101: READ() - " + std::string(150, 'e'));
+    EXPECT_TRUE(session.consistent()) << size.columns << "x" << size.rows;
+    session.device().type("n");
+    session.wait_in_end_box(1);
+    EXPECT_TRUE(session.consistent()) << size.columns << "x" << size.rows;
+  }
+}
+
 // The end-of-run box after a whole screen of results.
 TEST(TerminalConsole, EndOfRunBoxSitsBelowTheResultsWithNoFocused) {
   Session session({100, 40});
   session.prepare(28);
   session.console().line_break();
-  session.device().hold_input();
-  EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), std::runtime_error);
+  session.wait_in_end_box(0);
   auto& screen = session.screen();
   EXPECT_TRUE(session.device().hangup_ends_input());
   const std::size_t title = screen.find_row("quiquadrado");
@@ -360,8 +566,7 @@ TEST(TerminalConsole, NoKeepsTheFinalScreenWithAHint) {
   session.prepare(28);
   session.console().line_break();
   session.device().type("n");
-  session.device().hold_input();
-  EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), std::runtime_error);
+  session.wait_in_end_box(0);
   auto& screen = session.screen();
   EXPECT_EQ(screen.find_row("Exit Window?"), screen.rows()) << screen.dump();
   std::string hint = " ";
@@ -452,24 +657,44 @@ TEST(TerminalConsole, BoxesAsTheSystemsWindows) {
   }
 }
 
+// Ctrl-C wherever the console waits: in either box, after other keys, and at the closing hint.
 TEST(TerminalConsole, CtrlCInTheBoxes) {
-  Session error({40, 12});
-  error.prepare(1);
-  error.device().type("\x03");
-  EXPECT_THROW(error.console().report_error("run-time error ", "F6500"), Interrupted);
-
-  Session end({40, 12});
-  end.prepare(1);
-  end.device().type("\x03");
-  EXPECT_THROW(end.console().end_of_run("quiquadrado", 0), Interrupted);
+  const struct {
+    bool error_box;     // the error report, else the end-of-run box
+    std::string typed;  // the keys, Ctrl-C last
+  } cases[] = {
+      {true, "\x03"},
+      {true, "x\x1b[C\x03"},
+      {false, "\x03"},
+      {false, "\t\x03"},
+      {false, "n\x03"},  // No, then Ctrl-C at "Press any key to close the window."
+  };
+  for (const auto& c : cases) {
+    Session session({40, 12});
+    session.prepare(1);
+    session.device().type(c.typed);
+    if (c.error_box) {
+      EXPECT_THROW(session.console().report_error("run-time error ", "F6500: READ() - no more input lines"),
+                   Interrupted)
+          << c.typed;
+    } else {
+      EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), Interrupted) << c.typed;
+    }
+    EXPECT_FALSE(session.device().input_left()) << c.typed;
+    // Nothing lost: the screen on the normal screen, and the report, if any, on standard error.
+    EXPECT_EQ(session.device().restores(), 1) << c.typed;
+    EXPECT_EQ(session.device().normal_screen(), "      row 1\n") << c.typed;
+    EXPECT_EQ(session.device().error_stream(),
+              c.error_box ? "run-time error F6500: READ() - no more input lines\n" : "")
+        << c.typed;
+  }
 }
 
 TEST(TerminalConsole, BoxOnASmallTerminalSitsAtTheBottom) {
   Session session({80, 24});
   session.prepare(28);  // more rows than the terminal: the view is scrolled
   session.console().line_break();
-  session.device().hold_input();
-  EXPECT_THROW(session.console().end_of_run("quiquadrado", 0), std::runtime_error);
+  session.wait_in_end_box(0);
   auto& screen = session.screen();
   EXPECT_EQ(screen.find_row("quiquadrado"), 17u) << screen.dump();  // the box's rows 17 to 24
   EXPECT_EQ(screen.row_text(0), "      row 6");                     // rows 6 to 28 and the cursor's

@@ -18,6 +18,7 @@
 
 #include "terminal/message_box.hpp"
 #include "errors/output_error.hpp"
+#include "support/escaped.hpp"
 #include "terminal/terminal_device.hpp"
 #include "terminal/frame.hpp"
 
@@ -58,6 +59,9 @@ class TestTerminal {
   bool cursor_visible() const { return cursor_visible_; }
   int bells() const { return bells_; }
   int window_operations() const { return window_operations_; }
+  // Mouse reporting on, in SGR form: both modes set, and off only both cleared.
+  bool reports_mouse() const { return mouse_clicks_ && mouse_sgr_; }
+  bool mouse_off() const { return !mouse_clicks_ && !mouse_sgr_; }
   // Bytes are one character each (a one-byte codeset), not UTF-8.
   void use_one_byte_characters() { utf8_ = false; }
 
@@ -73,6 +77,16 @@ class TestTerminal {
       if (row_text(r).find(text) != std::string::npos) return r;
     }
     return rows_;
+  }
+  // The column (counted in cells) where text starts on row, or columns() when it does not.
+  std::size_t column_of(std::size_t row, std::string_view text) const {
+    const std::vector<ScreenCell>& cells = cells_.at(row);
+    for (std::size_t c = 0; c + text.size() <= cells.size(); ++c) {
+      std::size_t i = 0;
+      while (i < text.size() && cells[c + i].text == std::string(1, text[i])) ++i;
+      if (i == text.size()) return c;
+    }
+    return columns_;
   }
   // Every row, for failure messages.
   std::string dump() const {
@@ -113,11 +127,7 @@ class TestTerminal {
     return ::testing::AssertionSuccess();
   }
 
-  static std::string printable(std::string_view bytes) {
-    std::string text;
-    for (const char c : bytes) text += c == '\x1b' ? std::string("\\e") : std::string(1, c);
-    return text;
-  }
+  static std::string printable(std::string_view bytes) { return quiquadrado::testing::escaped(bytes); }
 
  private:
   void take(unsigned char byte) {
@@ -183,6 +193,8 @@ class TestTerminal {
       cursor_visible_ = final_byte == 'h';
     } else if (body == "9;1" && final_byte == 't') {
       ++window_operations_;
+    } else if ((body == "?1000" || body == "?1006") && (final_byte == 'h' || final_byte == 'l')) {
+      (body == "?1000" ? mouse_clicks_ : mouse_sgr_) = final_byte == 'h';
     } else {
       fail(std::string("sequence ").append(printable(sequence)));
     }
@@ -196,6 +208,8 @@ class TestTerminal {
   std::size_t row_ = 0;
   std::size_t column_ = 0;
   bool cursor_visible_ = true;
+  bool mouse_clicks_ = false;  // mode 1000: button presses reported
+  bool mouse_sgr_ = false;     // mode 1006: reported in SGR form
   std::string pen_;        // the SGR in force
   std::string sequence_;   // an escape sequence being read
   std::string character_;  // a UTF-8 character being read
@@ -220,6 +234,9 @@ class FakeDevice final : public TerminalDevice {
   void type(std::string bytes) { steps_.push_back(Step{InputEvent::bytes, std::move(bytes), {}}); }
   void resize_to(TerminalSize size) { steps_.push_back(Step{InputEvent::redraw, {}, size}); }
   void pause() { steps_.push_back(Step{InputEvent::timed_out, {}, {}}); }
+  // Ctrl-Z and fg: the terminal was given back to the shell meanwhile, which showed the cursor
+  // and reset the attributes, as the device's restore does; then a redraw at the same size.
+  void suspend_and_resume() { steps_.push_back(Step{InputEvent::redraw, "\x1b[?25h\x1b[0m", {}}); }
   // The terminal hangs up: the input ends and every later write fails.
   void hang_up() { steps_.push_back(Step{InputEvent::end_of_input, {}, {}}); }
   // Boxes are shown as the system's own windows, each answered with the next of these buttons.
@@ -228,6 +245,7 @@ class FakeDevice final : public TerminalDevice {
     shows_windows_ = true;
   }
   void hold_input() { hold_ = true; }  // read_input throws instead of ending the input
+  void release_input() { hold_ = false; }
   void gone_after_restore() { gone_after_restore_ = true; }  // writes after restore() fail
 
   InputEvent read_input(std::string& bytes, int) override {
@@ -239,7 +257,9 @@ class FakeDevice final : public TerminalDevice {
     steps_.pop_front();
     if (step.event == InputEvent::end_of_input) gone_ = true;
     if (step.event == InputEvent::bytes) bytes += step.bytes;
-    if (step.event == InputEvent::redraw) {
+    if (step.event == InputEvent::redraw && !step.bytes.empty()) {
+      screen_.receive(step.bytes);  // what the shell did to the terminal meanwhile
+    } else if (step.event == InputEvent::redraw) {
       size_ = step.size;
       screen_.resize(size_.columns, size_.rows);
     }
@@ -257,6 +277,7 @@ class FakeDevice final : public TerminalDevice {
   }
   TerminalSize size() override { return size_; }
   void maximize() override { write("\x1b[9;1t"); }
+  bool shows_windows() const override { return shows_windows_; }
   std::optional<std::size_t> ask_in_window(const MessageBox& box) override {
     if (!shows_windows_) return std::nullopt;
     windows_.push_back(box);
@@ -266,12 +287,18 @@ class FakeDevice final : public TerminalDevice {
     return button;
   }
   void set_hangup_ends_input(bool ends_input) override { hangup_ends_input_ = ends_input; }
-  void restore() override { restored_ = true; }
+  void restore() override {
+    restored_ = true;
+    ++restores_;
+  }
+  void write_error(std::string_view line) override { error_stream_ += line; }
 
   TestTerminal& screen() { return screen_; }
   const std::string& written() const { return written_; }
   const std::string& normal_screen() const { return normal_screen_; }
   bool restored() const { return restored_; }
+  int restores() const { return restores_; }
+  const std::string& error_stream() const { return error_stream_; }  // what went to standard error
   bool hangup_ends_input() const { return hangup_ends_input_; }
   bool input_left() const { return !steps_.empty(); }
   int writes() const { return writes_; }  // write calls to the alternate screen
@@ -285,6 +312,8 @@ class FakeDevice final : public TerminalDevice {
   int writes_ = 0;             // and in how many writes
   std::string normal_screen_;  // every byte sent after the restore
   bool restored_ = false;
+  int restores_ = 0;
+  std::string error_stream_;
   bool hangup_ends_input_ = false;
   bool hold_ = false;
   bool gone_after_restore_ = false;

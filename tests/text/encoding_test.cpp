@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/escaped.hpp"
 #include "text/encoding.hpp"
 
 namespace quiquadrado::text {
@@ -16,14 +17,7 @@ namespace {
 
 using namespace std::literals;
 
-std::string hex(std::string_view bytes) {
-  std::ostringstream out;
-  for (const char c : bytes) {
-    out << std::hex << std::setw(2) << std::setfill('0')
-        << static_cast<int>(static_cast<unsigned char>(c)) << ' ';
-  }
-  return out.str();
-}
+std::string hex(std::string_view bytes) { return quiquadrado::testing::escaped(bytes); }
 
 std::string byte_string(int byte) { return std::string(1, static_cast<char>(byte)); }
 
@@ -212,6 +206,7 @@ TEST(InputDecoder, DecodesTypedLinesToWindows1252) {
       {Codeset::utf8, "\xE2\x80\x9C" "5" "\xE2\x80\x9D", "\x93" "5" "\x94", "curly quotes"},
       {Codeset::utf8, "\xC5\xB8", "\x9F", "Y diaeresis"},
       {Codeset::utf8, "\xC2\x85", "?", "C1 control U+0085"},
+      {Codeset::utf8, "\xC2\x80", "?", "C1 control U+0080, not the euro sign at 0x80"},
       {Codeset::utf8, "\xC4\x80", "?", "U+0100, not in Windows-1252"},
       {Codeset::utf8, "\xE4\xB8\xAD", "?", "CJK character"},
       {Codeset::utf8, "\xEF\xBF\xBF", "?", "U+FFFF"},
@@ -224,6 +219,10 @@ TEST(InputDecoder, DecodesTypedLinesToWindows1252) {
       {Codeset::utf8, "\xC3" "a", "?a", "truncated by ASCII"},
       {Codeset::utf8, "\xE2\x82" "a", "?a", "three-byte sequence truncated by ASCII"},
       {Codeset::utf8, "\xC3\xC3\xA7", "?\xE7", "truncated by a new lead byte"},
+      {Codeset::utf8, "\xE0\xC3\x87", "?\xC7", "E0 cut short: the next lead byte starts afresh"},
+      {Codeset::utf8, "\xF0\xC3\x87", "?\xC7", "F0 cut short: the next lead byte starts afresh"},
+      {Codeset::utf8, "\xED\xC3\x87", "?\xC7", "ED cut short: the next lead byte starts afresh"},
+      {Codeset::utf8, "\xF4\xC3\x87", "?\xC7", "F4 cut short: the next lead byte starts afresh"},
       {Codeset::utf8, "\xF0\x9F\x98\xC3\xA9", "?\xE9", "four-byte sequence truncated"},
       {Codeset::utf8, "\xC3", "?", "truncated by the end of the line"},
       {Codeset::utf8, "\xE2\x82", "?", "truncated by the end of the line"},

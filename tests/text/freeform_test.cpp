@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
-#include <charconv>
+#include "support/bit_cast.hpp"
 #include <cmath>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <iomanip>
@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/escaped.hpp"
+#include "text/decimal_text.hpp"
 #include "text/freeform.hpp"
 
 namespace quiquadrado::text {
@@ -80,24 +82,7 @@ std::string expected_text(const Expected& expected) {
 }
 
 // The line with every byte outside printable ASCII as \xNN.
-std::string shown(std::string_view line) {
-  if (line.size() > 60) {
-    std::string text = std::to_string(line.size());
-    text.insert(text.begin(), '(');
-    text.append(" bytes) ").append(shown(line.substr(0, 60)));
-    return text;
-  }
-  std::ostringstream out;
-  for (const char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f) {
-      out << c;
-    } else {
-      out << "\\x" << std::hex << std::setw(2) << std::setfill('0') << static_cast<int>(byte);
-    }
-  }
-  return out.str();
-}
+std::string shown(std::string_view line) { return quiquadrado::testing::escaped(line, 120); }
 
 struct Case {
   std::string_view line;
@@ -208,7 +193,18 @@ const Case repeat_cases[] = {
     {"*", fails(F6103), fails(F6101)},
     {"2.0*5", fails(F6101), fails(F6101)},   // the count is an integer for both reads
     {"a*5", fails(F6101), fails(F6101)},
-    {"16#2*5", fails(F6101), fails(F6101)},  // decimal digits only
+    // The count is an integer as an integer value is: decimal, or base#digits.
+    {"16#2*5", value(5), value(5)},
+    {"16#2*10", value(10), value(10)},
+    {"#2*0.05", value(0.05), fails(F6101)},
+    {"-16#1*5", fails(F6502), fails(F6502)},
+    {"16#0*10", fails(F6502), fails(F6502)},
+    {"16#1*16#1*7", value(7), value(7)},
+    {"37#1*5", fails(F6303), fails(F6303)},
+    {"16#1#1*5", fails(F6302), fails(F6302)},
+    {"16#G*5", fails(F6101), fails(F6101)},
+    {"16#100000000*5", fails(F6100), fails(F6100)},
+    {"16#FFFFFFFF*5", fails(F6502), fails(F6502)},  // all 32 bits: -1
     {"2e0*5", fails(F6101), fails(F6101)},
     {"2147483648*5", fails(F6100), fails(F6100)},
     {"99999999999999999999*5", fails(F6100), fails(F6100)},
@@ -310,15 +306,12 @@ TEST(FreeformReal, SingleRangeLimitIsTheDoubleAfterFltMax) {
   EXPECT_EQ(just_above, 3.402823466385289E38);
   const double next = std::nextafter(just_above, std::numeric_limits<double>::infinity());
 
+  // 17 significant digits give each double back.
   for (const double accepted : {flt_max, just_above}) {
-    std::array<char, 64> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), accepted);
-    const std::string_view line(text.data(), static_cast<std::size_t>(written.ptr - text.data()));
+    const std::string line = scientific_text(accepted, 16);
     EXPECT_EQ(outcome_text(parse_real(line)), expected_text<float>(value(flt_max))) << line;
   }
-  std::array<char, 64> text{};
-  const auto written = std::to_chars(text.data(), text.data() + text.size(), next);
-  const std::string_view line(text.data(), static_cast<std::size_t>(written.ptr - text.data()));
+  const std::string line = scientific_text(next, 16);
   EXPECT_EQ(outcome_text(parse_real(line)), expected_text<float>(fails(F6104))) << line;
 }
 
@@ -329,12 +322,9 @@ TEST(FreeformReal, SingleRangeLimitIsTheDoubleAfterFltMax) {
 TEST(FreeformReal, RoundsToTheNearestDoubleBeforeSinglePrecision) {
   // 1 + 2^-24 + 1e-20
   constexpr std::string_view above_midpoint = "1.00000005960464477539062500001";
-  float direct = 0.0f;
-  const auto result = std::from_chars(above_midpoint.data(),
-                                      above_midpoint.data() + above_midpoint.size(), direct);
-  ASSERT_EQ(result.ec, std::errc{});
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(direct),
-            std::bit_cast<std::uint32_t>(std::nextafter(1.0f, 2.0f)));
+  const float direct = std::strtof(std::string(above_midpoint).c_str(), nullptr);  // correctly rounded
+  EXPECT_EQ(test_support::bit_cast<std::uint32_t>(direct),
+            test_support::bit_cast<std::uint32_t>(std::nextafter(1.0f, 2.0f)));
 
   const Case cases[] = {
       {above_midpoint, value(1.0), fails(F6101)},
@@ -377,6 +367,8 @@ const Case decimal_integer_cases[] = {
     {"2147483648", value(2147483648.0), fails(F6100)},
     {"-2147483649", value(-2147483649.0), fails(F6100)},
     {"99999999999999999999", value(1e20), fails(F6100)},
+    {"21474836480", value(21474836480.0), fails(F6100)},    // ten times the largest, and more
+    {"-21474836480", value(-21474836480.0), fails(F6100)},  // whose low 32 bits are the smallest
     {"3.5", value(3.5), fails(F6101)},
     {"10.0", value(10), fails(F6101)},
     {"1e1", value(10), fails(F6101)},
@@ -430,6 +422,10 @@ const Case based_integer_cases[] = {
     {"x#1", fails(F6103), fails(F6101)},
     {"1x#1", fails(F6103), fails(F6101)},
     {"+-16#1", fails(F6103), fails(F6101)},
+    {"36#1.", fails(F6103), fails(F6101)},  // '.', '[', '{' and '/' border the digits and letters
+    {"36#[", fails(F6103), fails(F6101)},
+    {"36#{", fails(F6103), fails(F6101)},
+    {"10#:", fails(F6103), fails(F6101)},
     // A second base mark.
     {"16#1#", fails(F6103), fails(F6302)},
     {"##", fails(F6103), fails(F6302)},
@@ -442,6 +438,8 @@ const Case based_integer_cases[] = {
     {"37#1", fails(F6103), fails(F6303)},
     {"-37#1", fails(F6103), fails(F6303)},
     {"37#", fails(F6103), fails(F6303)},
+    {"360#10", fails(F6103), fails(F6303)},  // no base is clipped into range
+    {"100#1", fails(F6103), fails(F6303)},
     {"99999999999999999999#1", fails(F6103), fails(F6303)},
 };
 

@@ -45,7 +45,7 @@ text::Codeset locale_codeset() {
 }
 
 std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
-  const terminal::TerminalFacts facts = terminal::terminal_facts_from_environment();
+  const terminal::TerminalFacts facts = platform::posix_terminal_facts();
   terminal::DeviceOpening opening = platform::open_terminal_device(facts);
   if (opening.device) return std::make_unique<terminal::TerminalConsole>(std::move(opening.device), codeset, facts);
 

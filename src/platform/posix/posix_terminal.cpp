@@ -6,15 +6,18 @@
 // all go through:
 //
 //   enter    tcsetattr(raw), then ALTSCR on, DECAWM off
-//   restore  DECTCEM on, SGR 0, DECAWM on, ALTSCR off, then tcsetattr(saved)
+//   restore  mouse reports off, DECTCEM on, SGR 0, DECAWM on, ALTSCR off, then tcsetattr(saved)
 //
-// Sequences sent:
-//   ALTSCR   ESC [ ? 1049 h / l   enter / leave the alternate screen, saving / restoring the
-//                                 cursor: the console is drawn there, the shell's screen is
-//                                 left as it was
-//   DECAWM   ESC [ ? 7 l / h      autowrap off / on: writing the last column never scrolls
-//   DECTCEM  ESC [ ? 25 h         show the cursor (frames may have hidden it)
-//   SGR      ESC [ 0 m            reset colours and attributes
+// A terminal whose description has no alternate screen (vt100) is drawn on its normal screen:
+//
+//   enter    tcsetattr(raw), then DECAWM off
+//   restore  mouse reports off, DECTCEM on, SGR 0, DECAWM on, CUP home, ED all, then
+//            tcsetattr(saved)
+//
+// so that the console's drawing goes as it would with the alternate screen, and what follows
+// starts on an empty screen.
+//
+// Sequences sent: those of the screen (enter and restore, in terminal/terminal_device.hpp), and
 //   XTWINOPS ESC [ 9 ; 1 t        maximise the terminal's window (no answer is awaited)
 //
 // Signals:
@@ -53,6 +56,7 @@
 
 #include "errors/output_error.hpp"
 #include "platform/posix/descriptor_output.hpp"
+#include "platform/posix/terminfo.hpp"
 
 namespace quiquadrado::platform {
 
@@ -65,8 +69,10 @@ using terminal::TerminalSize;
 
 namespace {
 
-constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l";
-constexpr std::string_view restore_sequence = "\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l";
+using terminal::enter_normal_screen_sequence;
+using terminal::enter_screen_sequence;
+using terminal::restore_normal_screen_sequence;
+using terminal::restore_screen_sequence;
 constexpr std::string_view maximize_sequence = "\x1b[9;1t";
 // A terminal that takes no output for this long (a non-blocking one that stays full) is given up.
 constexpr int longest_terminal_wait_ms = 5000;
@@ -86,7 +92,8 @@ struct SharedState {
   termios saved{};                                   // the terminal's settings before the run
   volatile std::sig_atomic_t saved_ok = 0;           // saved holds them
   volatile std::sig_atomic_t raw_on = 0;             // our settings are in force
-  volatile std::sig_atomic_t screen_on = 0;          // the alternate screen is in use
+  volatile std::sig_atomic_t screen_on = 0;          // the console's screen is in use
+  volatile std::sig_atomic_t alternate = 1;          // it is the alternate screen, not the normal one
   volatile std::sig_atomic_t open = 0;               // a device owns the terminal
   volatile std::sig_atomic_t hangup_ends_input = 0;  // SIGHUP ends the input, not the process
   volatile std::sig_atomic_t resized = 0;            // SIGWINCH came
@@ -118,14 +125,14 @@ void write_in_handler(std::string_view bytes) noexcept {
   }
 }
 
-// The one restore: leaves the alternate screen with the cursor shown and the attributes reset,
-// then puts the saved settings back, each only if it was changed. Safe from a signal handler
-// and safe to repeat.
+// The one restore: leaves the alternate screen (or empties the normal one) with the cursor
+// shown and the attributes reset, then puts the saved settings back, each only if it was
+// changed. Safe from a signal handler and safe to repeat.
 void restore_terminal() noexcept {
   const int saved_errno = errno;
   if (shared.screen_on != 0) {
     shared.screen_on = 0;
-    write_in_handler(restore_sequence);
+    write_in_handler(shared.alternate != 0 ? restore_screen_sequence : restore_normal_screen_sequence);
   }
   if (shared.raw_on != 0) {
     shared.raw_on = 0;
@@ -248,7 +255,7 @@ void give_back_signals() {
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// Raw mode and the alternate screen. TCSANOW, never TCSAFLUSH: what was typed ahead stays.
+// Raw mode and the console's screen. TCSANOW, never TCSAFLUSH: what was typed ahead stays.
 // Nothing when both are in force, else the step that failed.
 std::optional<NoTerminal> enter_terminal() {
   const termios raw = raw_settings(shared.saved);
@@ -256,12 +263,15 @@ std::optional<NoTerminal> enter_terminal() {
   shared.raw_on = 1;
   shared.screen_on = 1;  // set before the bytes, so that a restore follows even a partial write
   try {
-    write_fully(output_fd, enter_sequence, ::write, longest_terminal_wait_ms);
+    write_fully(output_fd, shared.alternate != 0 ? enter_screen_sequence : enter_normal_screen_sequence, ::write,
+                longest_terminal_wait_ms);
   } catch (const OutputError&) {
     return NoTerminal::no_screen;
   }
   return std::nullopt;
 }
+
+bool on_a_terminal() { return ::isatty(input_fd) != 0 && ::isatty(output_fd) != 0; }
 
 bool take_flag(volatile std::sig_atomic_t& flag) {
   if (flag == 0) return false;
@@ -278,7 +288,7 @@ class PosixTerminal final : public TerminalDevice {
 
   // The start-up chain; each step undoes the ones before it when it fails, and the failing
   // step is the answer.
-  std::optional<NoTerminal> open();
+  std::optional<NoTerminal> open(bool alternate_screen);
 
   InputEvent read_input(std::string& bytes, int timeout_ms) override;
   void write(std::string_view bytes) override { write_fully(output_fd, bytes, ::write, longest_terminal_wait_ms); }
@@ -286,6 +296,7 @@ class PosixTerminal final : public TerminalDevice {
   void maximize() override { write(maximize_sequence); }
   void set_hangup_ends_input(bool ends_input) override { shared.hangup_ends_input = ends_input ? 1 : 0; }
   void restore() override { restore_now(); }
+  void write_error(std::string_view line) override;
 
  private:
   void suspend();
@@ -303,8 +314,9 @@ void register_hooks() {
   previous_terminate = std::set_terminate(restore_and_terminate);
 }
 
-std::optional<NoTerminal> PosixTerminal::open() {
+std::optional<NoTerminal> PosixTerminal::open(bool alternate_screen) {
   if (shared.open != 0) return NoTerminal::already_open;
+  shared.alternate = alternate_screen ? 1 : 0;
   if (::tcgetattr(input_fd, &shared.saved) != 0) return NoTerminal::no_settings;
   shared.saved_ok = 1;
 
@@ -359,6 +371,14 @@ TerminalSize PosixTerminal::size() {
   const char* columns = std::getenv("COLUMNS");
   const char* lines = std::getenv("LINES");
   return terminal::usable_size(window.ws_col, window.ws_row, columns == nullptr ? "" : columns, lines == nullptr ? "" : lines);
+}
+
+void PosixTerminal::write_error(std::string_view line) {
+  try {
+    write_fully(STDERR_FILENO, line, ::write, longest_terminal_wait_ms);
+  } catch (const OutputError&) {
+    // Nothing more can be said.
+  }
 }
 
 // SIGTSTP: the terminal goes back to the shell before the stop, and comes back to us after it.
@@ -441,16 +461,22 @@ termios raw_settings(const termios& saved) {
   return raw;
 }
 
-DeviceOpening open_posix_terminal() {
+DeviceOpening open_posix_terminal(bool alternate_screen) {
   auto terminal = std::make_unique<PosixTerminal>();
-  if (const std::optional<NoTerminal> refused = terminal->open()) return {nullptr, *refused};
+  if (const std::optional<NoTerminal> refused = terminal->open(alternate_screen)) return {nullptr, *refused};
   return {std::move(terminal), {}};
 }
 
+TerminalFacts posix_terminal_facts() {
+  TerminalFacts facts = terminal::terminal_facts_from_environment();
+  if (on_a_terminal()) facts.description = read_terminfo(facts.term);
+  return facts;
+}
+
 DeviceOpening open_terminal_device(const TerminalFacts& facts) {
-  if (::isatty(input_fd) == 0 || ::isatty(output_fd) == 0) return {nullptr, NoTerminal::not_a_terminal};
-  if (!terminal::usable_terminal(facts)) return {nullptr, NoTerminal::dumb_terminal};
-  return open_posix_terminal();
+  if (!on_a_terminal()) return {nullptr, NoTerminal::not_a_terminal};
+  if (const std::optional<NoTerminal> refused = terminal::unusable_terminal(facts)) return {nullptr, *refused};
+  return open_posix_terminal(terminal::uses_alternate_screen(facts));
 }
 
 }  // namespace quiquadrado::platform

@@ -143,6 +143,7 @@ class WindowsConsole final : public TerminalDevice {
   void write(std::string_view bytes) override;
   TerminalSize size() override;
   void maximize() override;
+  bool shows_windows() const override { return true; }
   std::optional<std::size_t> ask_in_window(const terminal::MessageBox& box) override {
     return platform::ask_in_window(box);
   }
@@ -150,6 +151,10 @@ class WindowsConsole final : public TerminalDevice {
   // waiting; there is nothing to change here.
   void set_hangup_ends_input(bool) override {}
   void restore() override { leave_console(); }
+  void write_error(std::string_view line) override {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+  }
 
  private:
   void write_wide(HANDLE handle, std::wstring_view text);
@@ -321,6 +326,7 @@ terminal::TerminalFacts windows_console_facts() {
   terminal::TerminalFacts facts;
   facts.term = "windows-console";
   facts.colorterm = "truecolor";
+  facts.no_color = terminal::no_color_from_environment();
   return facts;
 }
 

@@ -16,7 +16,7 @@ inline constexpr unsigned interrupted_status = 130;
 terminal::DeviceOpening open_windows_console();
 
 // What the console is: a Windows console, in 24-bit colour (the nearest of 16 where it takes no
-// sequences), outside any multiplexer.
+// sequences) unless NO_COLOR asks for none, outside any multiplexer.
 terminal::TerminalFacts windows_console_facts();
 
 }  // namespace quiquadrado::platform

@@ -10,7 +10,7 @@
 
 namespace quiquadrado::platform {
 
-std::optional<std::size_t> ask_in_window(const MessageBox& box) {
+std::optional<std::size_t> ask_in_window(const terminal::MessageBox& box) {
   UINT buttons = 0;
   if (box.buttons.size() == 1 && box.buttons[0] == "OK") {
     buttons = MB_OK;

@@ -13,6 +13,6 @@ namespace quiquadrado::platform {
 // nothing when no window could be shown (no display), in which case the caller draws the box
 // itself. Boxes with the buttons "OK" or "Yes" "No" are shown; any other set of buttons is
 // refused the same way.
-std::optional<std::size_t> ask_in_window(const MessageBox& box);
+std::optional<std::size_t> ask_in_window(const terminal::MessageBox& box);
 
 }  // namespace quiquadrado::platform

@@ -32,6 +32,7 @@ void use_binary_standard_streams() {
 // The console takes UTF-16 whatever its code page, and pipes carry UTF-8.
 text::Codeset locale_codeset() {
   std::setlocale(LC_CTYPE, "");
+  use_binary_standard_streams();
   return text::Codeset::utf8;
 }
 
@@ -41,7 +42,6 @@ std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
     return std::make_unique<terminal::TerminalConsole>(std::move(opening.device), text::Codeset::utf8,
                                                        platform::windows_console_facts());
   }
-  use_binary_standard_streams();
   return std::make_unique<PlainBackend>(std::cin, std::cout, std::cerr, codeset);
 }
 

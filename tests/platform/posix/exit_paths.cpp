@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     std::printf("%.*s\n", static_cast<int>(sanitizer.size()), sanitizer.data());
     return 0;
   }
-  const terminal::TerminalFacts facts = terminal::terminal_facts_from_environment();
+  const terminal::TerminalFacts facts = platform::posix_terminal_facts();
   terminal::DeviceOpening opening = platform::open_terminal_device(facts);
   if (!opening.device) return 2;
   auto backend = std::make_unique<terminal::TerminalConsole>(std::move(opening.device), text::Codeset::utf8, facts);

@@ -25,16 +25,16 @@
 
 namespace {
 
-using quiquadrado::console::ask_in_window;
-using quiquadrado::console::error_icon_symbol;
 using quiquadrado::console::error_report_title;
-using quiquadrado::console::MessageBox;
 using quiquadrado::console::program_name;
-using quiquadrado::console::warning_icon_symbol;
+using quiquadrado::platform::ask_in_window;
+using quiquadrado::terminal::error_icon_symbol;
+using quiquadrado::terminal::MessageBox;
+using quiquadrado::terminal::warning_icon_symbol;
 
 // The program's two boxes, as its console builds them.
 MessageBox error_report() {
-  return {std::string(console::error_report_title),
+  return {std::string(error_report_title),
           std::string(error_icon_symbol),
           {"F6101: READ() - invalid character in integer value"},
           {"OK"},
@@ -43,7 +43,7 @@ MessageBox error_report() {
 }
 
 MessageBox end_of_run(int status) {
-  return {std::string(console::program_name),
+  return {std::string(program_name),
           std::string(warning_icon_symbol),
           {"Program Terminated with exit code " + std::to_string(status), "Exit Window?"},
           {"Yes", "No"},

@@ -1,0 +1,55 @@
+#include "dialogue/command_line.hpp"
+
+#include <string_view>
+
+namespace quiquadrado::dialogue {
+
+#ifndef QUIQUADRADO_VERSION
+#error "the build names the version: QUIQUADRADO_VERSION"
+#endif
+const char* const program_version = QUIQUADRADO_VERSION;
+
+namespace {
+
+// Windows-1252, like every text of the program: \xe1 a-acute, \xe2 a-circumflex, \xe7 c-cedilla,
+// \xe9 e-acute, \xea e-circumflex, \xed i-acute, \xf3 o-acute, \xf5 o-tilde, \xfa u-acute.
+constexpr std::string_view usage_text =
+    "Uso: quiquadrado [--help | --version]\n"
+    "\n"
+    "D\xe1 os dois valores cr\xedticos da distribui\xe7\xe3o qui-quadrado com que se testa, no\n"
+    "ajustamento de observa\xe7\xf5" "es, se o sigma zero a posteriori \xe9 estatisticamente igual ao\n"
+    "sigma zero a priori. Digite o n\xedvel de signific\xe2ncia alfa na forma decimal (0.05 para 5%)\n"
+    "e o n\xfamero de graus de liberdade; o programa escreve os valores cujas probabilidades na\n"
+    "cauda inferior s\xe3o alfa/2 e 1 - alfa/2, explica o teste e termina.\n"
+    "\n"
+    "Num terminal, o programa desenha a sua pr\xf3pria janela. Com a entrada ou a sa\xed" "da\n"
+    "redirecionada, l\xea os valores da entrada padr\xe3o e escreve a tela como texto:\n"
+    "\n"
+    "    printf '0.05\\n10\\n' | quiquadrado\n"
+    "\n"
+    "Op\xe7\xf5" "es:\n"
+    "    --help     mostra este texto e termina\n"
+    "    --version  mostra a vers\xe3o e termina\n"
+    "\n"
+    "Manual: man quiquadrado\n";
+
+}  // namespace
+
+std::optional<int> answer_command_line(std::span<const char* const> arguments, text::Codeset codeset,
+                                       std::ostream& out) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i] == nullptr ? std::string_view() : arguments[i];
+    if (argument == "--help") {
+      out << text::encode(usage_text, codeset);
+    } else if (argument == "--version") {
+      out << "quiquadrado " << program_version << '\n';
+    } else {
+      continue;
+    }
+    out.flush();
+    return out ? 0 : 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quiquadrado::dialogue

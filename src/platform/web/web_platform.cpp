@@ -1,0 +1,32 @@
+// The console's platform in a web page: UTF-8, the page's terminal for the run (else the plain
+// back end over the standard streams, as under node without a terminal), and the end of a run
+// after Ctrl-C.
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <utility>
+
+#include "console/open_backend.hpp"
+#include "console/plain_backend.hpp"
+#include "platform/web/web_terminal.hpp"
+#include "terminal/terminal_console.hpp"
+
+namespace quiquadrado::console {
+
+// Browsers and xterm.js speak UTF-8 only.
+text::Codeset locale_codeset() { return text::Codeset::utf8; }
+
+std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
+  terminal::DeviceOpening opening = platform::open_web_terminal();
+  if (opening.device) {
+    return std::make_unique<terminal::TerminalConsole>(std::move(opening.device), text::Codeset::utf8,
+                                                       platform::web_terminal_facts());
+  }
+  return std::make_unique<PlainBackend>(std::cin, std::cout, std::cerr, codeset);
+}
+
+// Status 130, as a shell reports a program ended by Ctrl-C. exit() ends the run from inside the
+// wait for keys too: web_terminal.js takes it as the run's end with this status.
+void end_interrupted() { std::exit(130); }
+
+}  // namespace quiquadrado::console

@@ -119,7 +119,7 @@ class ScriptedTerminal final : public terminal::TerminalDevice {
       return;
     }
     if (byte == 0x1b) {
-      sequence_ = "\x1b";
+      sequence_.assign(1, '\x1b');
     } else if (byte == '\a') {
       // the bell
     } else if (byte < 0x20 || byte == 0x7f) {

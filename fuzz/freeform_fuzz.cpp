@@ -41,8 +41,9 @@ using text::LineResult;
 using text::ReadOutcome;
 
 // The error numbers each read may give for a line; F6500 (no line at all) is the console's.
-constexpr std::array<int, 9> real_fault_numbers = {6100, 6101, 6102, 6103, 6104,
-                                                   6501, 6502, 6503, 6504};
+// A real read meets the integer faults too, in a repeat count (16#1#1*5 is F6302).
+constexpr std::array<int, 11> real_fault_numbers = {6100, 6101, 6102, 6103, 6104, 6302,
+                                                    6303, 6501, 6502, 6503, 6504};
 constexpr std::array<int, 8> integer_fault_numbers = {6100, 6101, 6302, 6303,
                                                       6501, 6502, 6503, 6504};
 

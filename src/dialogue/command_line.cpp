@@ -2,12 +2,9 @@
 
 #include <string_view>
 
-namespace quiquadrado::dialogue {
+#include "dialogue/version.hpp"
 
-#ifndef QUIQUADRADO_VERSION
-#error "the build names the version: QUIQUADRADO_VERSION"
-#endif
-const char* const program_version = QUIQUADRADO_VERSION;
+namespace quiquadrado::dialogue {
 
 namespace {
 

@@ -10,9 +10,6 @@
 
 namespace quiquadrado::dialogue {
 
-// The program's version, as the build names it.
-extern const char* const program_version;
-
 // With --help, writes the usage text (Portuguese, in codeset) to out; with --version, the program's
 // name and version. Answers the exit status then (0, or 1 when out could not be written), or
 // nothing when the run is to go on. The first of the two options found decides.

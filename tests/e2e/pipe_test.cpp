@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/version.hpp"
 #include "support/piped_run.hpp"
 #include "support/run_process.hpp"
 
@@ -94,7 +95,7 @@ TEST_F(PipedRun, HelpAndVersionAnswerWithoutReading) {
 
   const Outcome version = run("", false, "C.UTF-8", {"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "quiquadrado " QUIQUADRADO_VERSION "\n");
+  EXPECT_EQ(version.out, "quiquadrado " + std::string(quiquadrado::dialogue::program_version) + "\n");
   EXPECT_EQ(version.err, "");
 
   const Outcome other = run("0.05\n10\n", false, "C.UTF-8", {"--verbose", "x"});

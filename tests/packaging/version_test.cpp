@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "version.hpp"
+#include "dialogue/version.hpp"
 
 namespace quiquadrado {
 namespace {
@@ -37,7 +37,7 @@ std::string version_named_in(const VersionedFile& file) {
 
 TEST(Version, EveryFileNamesTheVersionOfTheBuild) {
   for (const VersionedFile& file : versioned_files) {
-    EXPECT_EQ(version_named_in(file), program_version) << file.path;
+    EXPECT_EQ(version_named_in(file), dialogue::program_version) << file.path;
   }
 }
 

@@ -110,6 +110,7 @@ std::string describe(const std::optional<TerminalDescription>& entry) {
 // The terminal's description as the terminfo library reads it: the system's entries and the
 // tests' own (test_terminals.ti, compiled into QQ_TEST_TERMINFO).
 TEST(Terminfo, EntriesAsTheLibraryReadsThem) {
+  if (QQ_TERMINFO_BUILT == 0) GTEST_SKIP() << "built without the terminfo library";
   const ScopedVariable database("TERMINFO", QQ_TEST_TERMINFO);  // first, then the system's
   struct Case {
     const char* term;
@@ -146,6 +147,7 @@ TEST(Terminfo, EntriesAsTheLibraryReadsThem) {
 // An entry found nowhere the library looks: none, and nothing printed and nothing ended (which
 // setupterm does without its error argument).
 TEST(Terminfo, AnEntryFoundNowhereIsNone) {
+  if (QQ_TERMINFO_BUILT == 0) GTEST_SKIP() << "built without the terminfo library";
   const ScopedVariable database("TERMINFO", "/nonexistent/terminfo");
   const ScopedVariable directories("TERMINFO_DIRS", "/nonexistent/terminfo");
   const ScopedVariable home("HOME", "/nonexistent");

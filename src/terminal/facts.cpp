@@ -73,9 +73,6 @@ bool in_gnu_screen(const TerminalFacts& facts) {
   return facts.gnu_screen_session || (std::string_view(facts.term).starts_with("screen") && !facts.tmux_session);
 }
 
-bool in_multiplexer(const TerminalFacts& facts) {
-  const std::string_view term = facts.term;
-  return facts.tmux_session || facts.gnu_screen_session || term.starts_with("tmux") || term.starts_with("screen");
-}
+bool in_multiplexer(const TerminalFacts& facts) { return in_tmux(facts) || in_gnu_screen(facts); }
 
 }  // namespace quiquadrado::terminal

@@ -54,7 +54,7 @@ std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
   std::cout.rdbuf(new platform::DescriptorBuffer(STDOUT_FILENO));
   auto plain = std::make_unique<PlainBackend>(std::cin, std::cout, std::cerr, codeset, platform::wait_for_standard_input);
   // A terminal too plain for the console of our own still echoes what is typed: once is enough.
-  plain->echo_typed_lines(!(::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0));
+  plain->echo_typed_lines(opening.reason == terminal::NoTerminal::not_a_terminal);
   return plain;
 }
 

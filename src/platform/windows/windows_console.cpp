@@ -190,6 +190,10 @@ std::optional<NoTerminal> WindowsConsole::open() {
 
   // Keys as records, Ctrl-C among them; no echo, no line input, no mouse selection.
   SetConsoleMode(state.input, ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT);
+  // A wait that returns at once. Wine's console on a Unix terminal turns the terminal's own echo
+  // off only when the input is first asked for; asked now, before the first frame, keys typed as
+  // soon as the prompt shows are not echoed by the terminal over the screen.
+  WaitForSingleObject(state.input, 0);
   const DWORD base = ENABLE_PROCESSED_OUTPUT;  // no ENABLE_WRAP_AT_EOL_OUTPUT: the last cell never scrolls
   sequences_ = SetConsoleMode(state.screen, base | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 &&
                sequences_work(state.screen);

@@ -8,8 +8,8 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { launchChromium } = require('../web/chromium.js');
-const { serve } = require('../web/serve.js');
+const { launchChromium } = require('../tests/support/chromium.js');
+const { serve } = require('../tools/serve-web');
 
 const site = process.argv[2] || 'build/web/site';
 const loads = Number(process.argv[3] || 10);

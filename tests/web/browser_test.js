@@ -14,8 +14,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
-const { launchChromium } = require('../../web/chromium.js');
-const { serve } = require('../../web/serve.js');
+const { launchChromium } = require('../support/chromium.js');
+const { serve } = require('../../tools/serve-web');
 
 const site = process.env.QQ_SITE;
 const nativeProgram = process.env.QQ_NATIVE_PROGRAM;

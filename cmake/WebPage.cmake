@@ -8,6 +8,8 @@ set(node_modules ${PROJECT_SOURCE_DIR}/node_modules)
 set(page_files
   ${web}/index.html
   ${web}/page.js
+  ${web}/panel.js
+  ${web}/panel.css
   ${node_modules}/@xterm/xterm/lib/xterm.js
   ${node_modules}/@xterm/xterm/css/xterm.css
   ${node_modules}/@xterm/addon-fit/lib/addon-fit.js)

@@ -31,6 +31,7 @@
   // application/wasm; each run instantiates it afresh.
   const compiled = WebAssembly.compileStreaming(fetch('quiquadrado.wasm'))
     .catch(() => fetch('quiquadrado.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  window.quiquadradoWasm = compiled;  // the test panel (panel.js) makes its own instance of it
 
   const again = document.getElementById('again');
 

@@ -45,12 +45,12 @@
 
   // ---- The picture ----------------------------------------------------------------------------
 
-  // About count round numbers between low and high: steps of 1, 2 or 5 times a power of ten.
+  // Round numbers from low to high, count steps or a few more: the longest step of 1, 2 or 5 times
+  // a power of ten that fits count times.
   function niceTicks(low, high, count) {
     const raw = (high - low) / Math.max(count, 1);
     const power = 10 ** Math.floor(Math.log10(raw));
-    const fraction = raw / power;
-    const step = (fraction < 1.5 ? 1 : fraction < 3 ? 2 : fraction < 7 ? 5 : 10) * power;
+    const step = [5, 2, 1].map((factor) => factor * power).find((candidate) => candidate <= raw);
     const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
     const ticks = [];
     for (let i = Math.ceil(low / step - 1e-9); i * step <= high + step * 1e-9; ++i) {

@@ -19,7 +19,7 @@
 // std::domain_error.
 #pragma once
 
-namespace quiquadrado::accuracy {
+namespace quiquadrado::exact {
 
 struct GammaTails {
   long double lower;  // P(a, y)
@@ -38,4 +38,4 @@ long double chi_square_lower_quantile(long double lower_tail_probability, int de
 // The x with P(X > x) = upper_tail_probability.
 long double chi_square_upper_quantile(long double upper_tail_probability, int degrees_of_freedom);
 
-}  // namespace quiquadrado::accuracy
+}  // namespace quiquadrado::exact

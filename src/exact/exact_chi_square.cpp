@@ -1,10 +1,10 @@
-#include "exact_chi_square.hpp"
+#include "exact/exact_chi_square.hpp"
 
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
-namespace quiquadrado::accuracy {
+namespace quiquadrado::exact {
 namespace {
 
 constexpr long double epsilon = std::numeric_limits<long double>::epsilon();
@@ -131,4 +131,4 @@ long double chi_square_upper_quantile(long double upper_tail_probability, int de
                degrees_of_freedom);
 }
 
-}  // namespace quiquadrado::accuracy
+}  // namespace quiquadrado::exact

@@ -39,6 +39,8 @@ struct Precision<double> {
 };
 
 template <typename Real>
+constexpr Real half = Real{1} / Real{2};
+template <typename Real>
 constexpr Real epsilon = std::numeric_limits<Real>::epsilon();
 // Stands in for a zero denominator in Lentz's method.
 template <typename Real>
@@ -71,7 +73,7 @@ Real log_gamma(Real a) {
   Real product = 1;
   Real z = a;
   for (; z < Real{stirling_from}; z += 1) product *= z;
-  return (z - Real{0.5}) * std::log(z) - z + Precision<Real>::half_log_two_pi + stirling_correction(z) -
+  return (z - half<Real>) * std::log(z) - z + Precision<Real>::half_log_two_pi + stirling_correction(z) -
          std::log(product);
 }
 
@@ -79,7 +81,7 @@ Real log_gamma(Real a) {
 // s = d / (2 + d), log(1 + d) = 2 (s + s^3/3 + s^5/5 + ...), and 2s - d = -d^2 / (2 + d).
 template <typename Real>
 Real log1p_minus(Real d) {
-  if (std::fabs(d) > Real{0.5}) return std::log(Real{1} + d) - d;
+  if (std::fabs(d) > half<Real>) return std::log(Real{1} + d) - d;
   const Real s = d / (Real{2} + d);
   const Real s2 = s * s;
   Real power = s2;  // s^(2k)
@@ -241,7 +243,7 @@ Real chi_square_density(Real x, int degrees_of_freedom) {
   if (x < Real{0}) return 0;
   if (x == Real{0}) {
     if (degrees_of_freedom == 1) return std::numeric_limits<Real>::infinity();
-    return degrees_of_freedom == 2 ? Real{0.5} : Real{0};
+    return degrees_of_freedom == 2 ? half<Real> : Real{0};
   }
   // x^(n/2-1) e^(-x/2) / (2^(n/2) Gamma(n/2)) = (y^a e^-y / Gamma(a)) / (2 y), a = n/2, y = x/2.
   const Real a = static_cast<Real>(degrees_of_freedom) / Real{2};

@@ -61,7 +61,7 @@ TEST(VarianceFactorTest, DecidesOnEitherSide) {
     EXPECT_NEAR(test.lower, 3.2470, 0.00005);
     EXPECT_NEAR(test.upper, 20.4832, 0.00005);
     // The p-value of the finite sum, an independent road to the same tails.
-    const long double upper_tail = upper_tail_even(c.statistic, 10);
+    const long double upper_tail = upper_tail_even(static_cast<long double>(c.statistic), 10);
     const long double expected = 2.0L * std::fmin(upper_tail, 1.0L - upper_tail);
     EXPECT_LT(relative(test.p_value, static_cast<double>(expected)), 1e-14) << c.s0_posterior;
   }

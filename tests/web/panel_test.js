@@ -290,8 +290,8 @@ test('messages beside the fields', async () => {
       notice: notice.textContent,
       noticeShown: notice.getBoundingClientRect().height > 0,
       computed: document.getElementById('teste').dataset.estado,
-      valuesHidden: document.getElementById('teste-valores').hidden,
-      pictureHidden: document.getElementById('teste-grafico').hasAttribute('hidden'),
+      valuesHidden: document.getElementById('teste-valores').getBoundingClientRect().height === 0,
+      pictureHidden: document.getElementById('teste-grafico').getBoundingClientRect().height === 0,
     };
   }, name);
   const waitForNotice = (name) => page.waitForFunction((field) => {

@@ -11,6 +11,8 @@
   const names = ['alfa', 'graus', 's0_posteriori', 's0_priori'];
   // The module's refusal codes, by the field each one is about.
   const refusalField = { alpha: 'alfa', degrees: 'graus', s0_posteriori: 's0_posteriori', s0_priori: 's0_priori' };
+  const toFill = { alfa: 'alfa', graus: 'os graus de liberdade', s0_posteriori: 'o fator de variância a posteriori',
+                   s0_priori: 'o fator de variância a priori' };
   const form = document.getElementById('teste-campos');
   const inputs = Object.fromEntries(names.map((name) => [name, form.elements[name]]));
   const $ = (id) => document.getElementById(id);
@@ -20,10 +22,10 @@
 
   // A typed number: optional sign, digits with a decimal comma or point, optional exponent.
   // Either separator is accepted, once; there is no thousands separator. Returns the number, or
-  // the reason it cannot be read.
+  // the reason it cannot be read, or that nothing was typed (a field still to fill, not a fault).
   function readNumber(text) {
     const typed = text.trim().replace(/\u2212/g, '-');
-    if (typed === '') return { problem: 'Digite um valor.' };
+    if (typed === '') return { empty: true };
     if (!/^[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?$/.test(typed)) {
       return { problem: 'Não é um número: use algarismos e, se preciso, vírgula ou ponto decimal (como 0,05).' };
     }
@@ -246,14 +248,20 @@
 
   function update() {
     const values = {};
+    const empty = [];
     let readable = true;
     for (const name of names) {
       const read = readNumber(inputs[name].value);
       setProblem(name, read.problem || '');
-      if (read.problem) readable = false; else values[name] = read.value;
+      if (read.problem) readable = false; else if (read.empty) empty.push(name); else values[name] = read.value;
     }
     if (!readable) {
       showNothing('Nada foi calculado: corrija os campos marcados.');
+      return;
+    }
+    if (empty.length > 0) {
+      const missing = empty.map((name) => toFill[name]);
+      showNothing(`Preencha ${missing.length > 1 ? `${missing.slice(0, -1).join(', ')} e ${missing[missing.length - 1]}` : missing[0]}.`);
       return;
     }
     if (!program) {

@@ -98,7 +98,7 @@ async function openPage() {
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
   page.on('response', (response) => { if (!response.ok()) errors.push(`${response.status()} ${response.url()}`); });
-  await page.setViewport({ width: 1100, height: 800 });
+  await page.setViewport({ width: 1280, height: 800 });  // the test panel beside the console
   await page.goto(address);
   await waitForScreenText(page, 'Entre com o valor de ALFA');
   return { page, errors };

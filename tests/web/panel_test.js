@@ -193,6 +193,8 @@ for (const size of widths) {
       label: input.labels[0].textContent,
       labelShown: input.labels[0].getBoundingClientRect().height > 0,
     })));
+    assert.match(await page.$eval('#teste-situacao', (line) => line.textContent), /^Preencha os graus de liberdade e o fator de variância a posteriori\.$/);
+    assert.equal(await page.$$eval('[aria-invalid="true"]', (marked) => marked.length), 0, 'nothing typed yet, nothing marked');
     assert.deepEqual(fields.map(({ name, inputmode, value }) => [name, inputmode, value]),
                      [['alfa', 'decimal', '0,05'], ['graus', 'numeric', ''], ['s0_posteriori', 'decimal', ''], ['s0_priori', 'decimal', '1']]);
     assert.ok(fields.every((field) => field.labelShown && field.label.length > 0));
@@ -300,7 +302,7 @@ test('messages beside the fields', async () => {
   }, { timeout: 15000 }, name);
 
   for (const [name, typed, message] of [['graus', 'dez', /Não é um número/], ['s0_posteriori', '1,8,1', /Não é um número/],
-                                         ['alfa', '0.0.5', /Não é um número/], ['s0_priori', '', /Digite um valor/],
+                                         ['alfa', '0.0.5', /Não é um número/], ['s0_priori', '1.000,5', /Não é um número/],
                                          ['alfa', '1,5', /./], ['graus', '3,5', /./], ['s0_posteriori', '-1', /./], ['s0_priori', '0', /./]]) {
     await fill(page, ['0,05', '10', '1,8', '1']);
     await results(page);
@@ -314,6 +316,11 @@ test('messages beside the fields', async () => {
       assert.equal((await state(other)).invalid, null, `${other} marked with ${name} = "${typed}"`);
     }
   }
+  // An empty field is one still to fill: nothing computed, the field named, no fault marked.
+  await typeInto(page, 's0_priori', '');
+  await page.waitForFunction(() => /Preencha o fator de variância a priori\./.test(document.getElementById('teste-situacao').textContent), { timeout: 15000 });
+  assert.deepEqual(await state('s0_priori'), { invalid: null, notice: '', noticeShown: false, computed: 'incompleto',
+                                               valuesHidden: true, pictureHidden: true });
   await typeInto(page, 'graus', '10');
   await typeInto(page, 's0_priori', '1');
   await results(page);

@@ -35,6 +35,8 @@ const cases = [
     decision: 'rejected_above', words: [/\brejeitada\b/, /acima do valor crítico superior 20,4832/, /menos precisas/, /erros grosseiros/] },
   { typed: ['0,05', '10', '0.2', '1,0'], statistic: '2,0000', lower: '3,2470', upper: '20,4832', p: '0,007320',
     decision: 'rejected_below', words: [/\brejeitada\b/, /abaixo do valor crítico inferior 3,2470/, /pessimista/] },
+  { typed: ['0.05', '10', '5', '1'], statistic: '50,0000', lower: '3,2470', upper: '20,4832', p: '5,338 × 10⁻⁷',
+    decision: 'rejected_above', words: [/\brejeitada\b/] },
   { typed: ['0,05', '2', '1', '1'], statistic: '2,0000', lower: '0,0506', upper: '7,3778', p: '0,7358',
     decision: 'accepted', words: [/\baceita\b/] },
 ];

@@ -7,7 +7,9 @@
 // same test again.
 'use strict';
 
-(function () {
+// It starts once the page's other scripts have run (page.js compiles the program's module), however
+// the page loads them.
+function startTestPanel() {
   const names = ['alfa', 'graus', 's0_posteriori', 's0_priori'];
   // The module's refusal codes, by the field each one is about.
   const refusalField = { alpha: 'alfa', degrees: 'graus', s0_posteriori: 's0_posteriori', s0_priori: 's0_priori' };
@@ -326,4 +328,7 @@
   }, (error) => {
     showNothing(`O programa não carregou: ${error}`);
   });
-})();
+}
+
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', startTestPanel);
+else startTestPanel();

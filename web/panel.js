@@ -247,6 +247,7 @@ function startTestPanel() {
   }
 
   let program = null;  // the module, once it is ready
+  let unavailable = '';  // why there is none, when it cannot be had
 
   function update() {
     const values = {};
@@ -267,7 +268,7 @@ function startTestPanel() {
       return;
     }
     if (!program) {
-      showNothing('Carregando o programa…');
+      showNothing(unavailable || 'Carregando o programa…');
       return;
     }
     const result = program.varianceFactorTest(values.alfa, values.graus, values.s0_posteriori, values.s0_priori);
@@ -316,18 +317,21 @@ function startTestPanel() {
 
   // The panel's own instance of the program's module, from the code that page.js compiled: it
   // never runs the program, it only computes.
-  createQuiquadrado({
-    terminal: { write() {}, columns: () => 86, rows: () => 40 },
-    instantiateWasm: (imports, done) => {
-      window.quiquadradoWasm.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => done(instance, null));
-      return {};
-    },
-  }).then((module) => {
-    program = module;
-    update();
-  }, (error) => {
-    showNothing(`O programa não carregou: ${error}`);
-  });
+  window.quiquadradoWasm
+    .then((code) => createQuiquadrado({
+      terminal: { write() {}, columns: () => 86, rows: () => 40 },
+      instantiateWasm: (imports, done) => {
+        WebAssembly.instantiate(code, imports).then((instance) => done(instance, null));
+        return {};
+      },
+    }))
+    .then((module) => {
+      program = module;
+      update();
+    }, (error) => {
+      unavailable = `O teste não pode ser feito: o programa não carregou (${error.message || error}).`;
+      update();
+    });
 }
 
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', startTestPanel);

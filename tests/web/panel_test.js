@@ -330,3 +330,23 @@ test('messages beside the fields', async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// Without the program's code the panel computes nothing and says so, with no error of its own.
+test('the panel without the program', async () => {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.evaluateOnNewDocument(() => {
+    window.addEventListener('unhandledrejection', (event) => { console.error(`unhandled rejection: ${event.reason}`); });
+  });
+  page.on('console', (message) => { if (message.text().startsWith('unhandled rejection')) errors.push(message.text()); });
+  await page.setRequestInterception(true);
+  page.on('request', (request) => (request.url().endsWith('.wasm') ? request.respond({ status: 404, body: '' }) : request.continue()));
+  await page.setViewport(widths[0]);
+  await page.goto(`${address}#alfa=0,05&graus=10&s0_posteriori=1,8&s0_priori=1`);
+  await page.waitForFunction(() => /não carregou/.test(document.getElementById('teste-situacao').textContent), { timeout: 15000 });
+  assert.equal(await page.$eval('#teste', (panel) => panel.dataset.estado), 'incompleto');
+  assert.equal(await page.$eval('#teste-grafico', (svg) => svg.getBoundingClientRect().height), 0);
+  assert.deepEqual(errors.filter((error) => !/quiquadrado\.wasm|WebAssembly|magic word/i.test(error)), []);
+  await page.close();
+});

@@ -64,7 +64,7 @@ async function openPage(size, hash = '') {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
-  page.on('response', (response) => { if (!response.ok()) errors.push(`${response.status()} ${response.url()}`); });
+  page.on('response', (response) => { if (!response.ok() && response.status() !== 304) errors.push(`${response.status()} ${response.url()}`); });
   await page.setViewport(size);
   await page.goto(address + hash);
   await page.waitForFunction(() => window.quiquadradoTerminal);
@@ -332,8 +332,10 @@ test('messages beside the fields', async () => {
 });
 
 // Without the program's code the panel computes nothing and says so, with no error of its own.
+// A browsing context of its own: nothing kept by the visits before answers for the network.
 test('the panel without the program', async () => {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.evaluateOnNewDocument(() => {
@@ -348,5 +350,5 @@ test('the panel without the program', async () => {
   assert.equal(await page.$eval('#teste', (panel) => panel.dataset.estado), 'incompleto');
   assert.equal(await page.$eval('#teste-grafico', (svg) => svg.getBoundingClientRect().height), 0);
   assert.deepEqual(errors.filter((error) => !/quiquadrado\.wasm|WebAssembly|magic word/i.test(error)), []);
-  await page.close();
+  await context.close();
 });

@@ -23,12 +23,14 @@
 // is the C library's, whose double results agree between glibc and the page's musl), so the
 // double results are the same to the bit natively and in WebAssembly.
 //
-// Accuracy: the tails to about 1e-17 relative in long double on x86-64 (64-bit significand) and
-// about 1e-15 in double up to n = 10,000 (the error grows with sqrt(n) beyond: 1e-13 at 1e7); the
-// quantiles to about 1e-17 relative in long double, well inside the 1e-15 the accuracy report
-// relies on, and to a few units in the last place in double. Work: up to about sqrt(n) terms
-// per tail. For 0 < probability < 1 and degrees_of_freedom >= 1 only; anything else throws
-// std::domain_error.
+// Accuracy: the tails to about 1e-17 relative in long double on x86-64 (64-bit significand), the
+// quantiles to about 1e-17 relative, well inside the 1e-15 the accuracy report relies on. In
+// double, against long double (measured for alpha/2 from 0.0005 to 0.25, statistics within three
+// standard deviations of the mean): the quantiles within 5e-16 relative from n = 10 up to 1e7,
+// 3e-15 for n = 2 and 3, 1e-14 for n = 1 (the logarithms of log Gamma below 10 cancel); the tails
+// within 3e-15 up to n = 10,000, growing with sqrt(n) beyond to 6e-14 at 1e7. Work: up to about
+// sqrt(n) terms per tail. For 0 < probability < 1 and degrees_of_freedom >= 1 only; anything else
+// throws std::domain_error.
 #pragma once
 
 namespace quiquadrado::exact {

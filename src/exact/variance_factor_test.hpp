@@ -7,11 +7,12 @@
 // probabilities are alpha/2 and 1 - alpha/2: a statistic exactly on a critical value is accepted.
 // The two-sided p-value is 2 min(P(X <= t), P(X > t)), at most 1.
 //
-// Everything is computed in double by exact_chi_square.hpp (its results have the same bits with
-// every compiler and C library this is built with, the page's included); the critical values to a
-// few units in the last place, the p-value to about 1e-15 relative up to n = 10,000 (1e-13 at the
-// largest n). One call takes up to about sqrt(n) terms per tail evaluation: tens of microseconds
-// at n = 10,000.
+// Everything is computed in double by exact_chi_square.hpp, whose results have the same bits with
+// every compiler and C library this is built with, the page's included: the critical values to
+// 5e-16 relative from n = 10 (1e-14 at n = 1), the p-value to 3e-15 relative up to n = 10,000
+// (6e-14 at the largest n). One test takes about 30 microseconds at n = 10,000 natively (0.1 ms in
+// the page's WebAssembly), 1 ms at the largest n (3 ms in the page); bench/exact_bench.cpp and
+// bench/web_variance_test.js measure it.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +45,7 @@ struct VarianceFactorTest {
   Decision decision;
 };
 
-// The largest n taken: a tail then needs about 20,000 terms (a few milliseconds a test).
+// The largest n taken: a tail then needs about 20,000 terms (a few milliseconds a test in the page).
 inline constexpr double max_degrees_of_freedom = 1e7;
 
 // The test, or why it cannot be made (checked in the order of the arguments).

@@ -74,6 +74,8 @@ TEST(VarianceFactorTest, TheStatisticIsFormedFromBothFactors) {
   EXPECT_EQ(test.statistic, 48.0);
   EXPECT_EQ(test.decision, Decision::rejected_above);
   EXPECT_EQ(made(0.05, 8.0, 3.0, 4.0).statistic, 6.0);
+  // Left to right, n s0^2 first: (3 x 0.7) / 0.7 is 2.9999999999999996, 3 x (0.7 / 0.7) would be 3.
+  EXPECT_EQ(made(0.05, 3.0, 0.7, 0.7).statistic, 2.9999999999999996);
 }
 
 TEST(VarianceFactorTest, AStatisticOnACriticalValueIsAccepted) {
@@ -137,6 +139,9 @@ TEST(VarianceFactorTest, EachRefusalHasItsOwnCodeAndSentence) {
   }
   EXPECT_EQ(codes, (std::set<std::string>{"alpha", "degrees", "s0_posteriori", "s0_priori", "too_large"}));
   EXPECT_EQ(sentences.size(), 5U);
+  // The sentence for values too large names the largest n taken.
+  const std::string largest = std::to_string(static_cast<long long>(max_degrees_of_freedom));
+  EXPECT_NE(describe(Refusal::too_large).find(largest), std::string_view::npos) << largest;
   EXPECT_EQ(code(Decision::accepted), "accepted");
   EXPECT_EQ(code(Decision::rejected_below), "rejected_below");
   EXPECT_EQ(code(Decision::rejected_above), "rejected_above");

@@ -276,6 +276,11 @@ test('the address reproduces the test', async () => {
   await again.goto(link);
   assert.deepEqual(await results(again), shown);
   assert.deepEqual(await panel(again), before);
+  // A link followed on the page itself (the address's fragment changed) gives its test too.
+  await again.evaluate(() => { location.hash = 'alfa=0,05&graus=10&s0_posteriori=2,5&s0_priori=1'; });
+  await again.waitForFunction(() => document.getElementById('estatistica').textContent === '25,0000', { timeout: 15000 });
+  assert.equal(await again.$eval('input[name="s0_posteriori"]', (input) => input.value), '2,5');
+  assert.equal((await results(again)).decision, 'rejected_above');
   await again.close();
   assert.deepEqual(errors, []);
 });

@@ -37,7 +37,8 @@ function startTestPanel() {
   }
 
   const decimalComma = (text) => text.replace('.', ',');
-  const fixed = (value, decimals) => decimalComma(value.toFixed(decimals));
+  // So many decimals; from 10²¹ on, where JavaScript writes an exponent, five significant digits.
+  const fixed = (value, decimals) => (Math.abs(value) < 1e21 ? decimalComma(value.toFixed(decimals)) : significant(value, 5));
   const superscripts = { '-': '⁻', '+': '', 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶', 7: '⁷', 8: '⁸', 9: '⁹' };
   // Four significant digits: 0,1099; 1,234 × 10⁻⁸ where a plain decimal would run long.
   function significant(value, digits = 4) {
@@ -54,7 +55,7 @@ function startTestPanel() {
   function niceTicks(low, high, count) {
     const raw = (high - low) / Math.max(count, 1);
     const power = 10 ** Math.floor(Math.log10(raw));
-    const step = [5, 2, 1].map((factor) => factor * power).find((candidate) => candidate <= raw);
+    const step = [5, 2, 1].map((factor) => factor * power).find((candidate) => candidate <= raw) ?? power;
     const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
     const ticks = [];
     for (let i = Math.ceil(low / step - 1e-9); i * step <= high + step * 1e-9; ++i) {
@@ -88,8 +89,11 @@ function startTestPanel() {
     const height = Math.round(Math.min(360, Math.max(240, width * 0.62)));
     const plot = { left: 0, right: width - 18, top: 44, bottom: height - 44 };
     const { low, high } = xRange(result);
-    // At least a density per pixel: the plot starts at 51 pixels or more (plot.left, below).
-    const count = Math.max(2, Math.round(plot.right - 51) + 1);
+    // At least a density per pixel (the plot starts at 51 pixels or more: plot.left, below), and at
+    // least a hundred between the critical values, so that a statistic far out, which stretches
+    // the axis, does not leave the distribution's peak between two points.
+    const perSpan = Math.ceil((100 * (high - low)) / (result.upper - result.lower));
+    const count = Math.max(2, Math.round(plot.right - 51) + 1, Math.min(perSpan, 100000));
     const densities = program.densityCurve(degrees, low, high, count);
     const xAt = (i) => low + (i * (high - low)) / (count - 1);
 
@@ -102,6 +106,9 @@ function startTestPanel() {
         highest = Math.max(highest, density);
       }
     });
+    // Densities that all underflow (a statistic so far out that the curve is a sliver at 0) leave
+    // the curve on the axis, with a scale of its own.
+    if (!(highest > 0)) highest = 1;
     const yTicks = niceTicks(0, highest * 1.08, 4);
     const top = Math.max(highest * 1.08, yTicks[yTicks.length - 1].value);
     // Room on the left for the y axis' title and its longest tick label.
@@ -109,6 +116,23 @@ function startTestPanel() {
     const X = (x) => plot.left + ((x - low) / (high - low)) * (plot.right - plot.left);
     const Y = (y) => plot.bottom - (y / top) * (plot.bottom - plot.top);
     const curveY = (density) => (Number.isFinite(density) ? Math.max(Y(density), plot.top - 8) : plot.top - 8);
+    // The points drawn: of the densities that fall in one pixel's column, the lowest and the
+    // highest (in their order along x), and the first and the last point of all.
+    const drawn = [];
+    for (let i = 0, column = null, least = 0, most = 0; i <= count; ++i) {
+      const at = i < count ? Math.floor(X(xAt(i))) : null;
+      if (at !== column) {
+        if (column !== null) drawn.push(...new Set([Math.min(least, most), Math.max(least, most)]));
+        column = at;
+        least = i;
+        most = i;
+      } else {
+        if (densities[i] < densities[least]) least = i;
+        if (densities[i] > densities[most]) most = i;
+      }
+    }
+    if (drawn[0] !== 0) drawn.unshift(0);
+    if (drawn[drawn.length - 1] !== count - 1) drawn.push(count - 1);
 
     while (svg.lastChild && svg.lastChild.nodeName !== 'desc') svg.removeChild(svg.lastChild);
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
@@ -162,9 +186,7 @@ function startTestPanel() {
     const area = (from, to) => {
       if (to <= from) return '';
       const points = [[X(from), plot.bottom], [X(from), curveY(densityAt(from))]];
-      densities.forEach((density, i) => {
-        if (xAt(i) > from && xAt(i) < to) points.push([X(xAt(i)), curveY(density)]);
-      });
+      for (const i of drawn) if (xAt(i) > from && xAt(i) < to) points.push([X(xAt(i)), curveY(densities[i])]);
       points.push([X(to), curveY(densityAt(to))], [X(to), plot.bottom]);
       return `M${points.map(([x, y]) => `${round(x)},${round(y)}`).join('L')}Z`;
     };
@@ -174,8 +196,7 @@ function startTestPanel() {
     svg.append(tails);
 
     // The curve.
-    const curve = [];
-    densities.forEach((density, i) => curve.push(`${round(X(xAt(i)))},${round(curveY(density))}`));
+    const curve = drawn.map((i) => `${round(X(xAt(i)))},${round(curveY(densities[i]))}`);
     const curveGroup = element('g', { 'clip-path': 'url(#teste-area-do-grafico)' });
     curveGroup.append(element('path', { class: 'curva', d: `M${curve.join('L')}` }));
     svg.append(curveGroup);

@@ -229,8 +229,9 @@ for (const size of widths) {
 }
 
 // n = 1: the density is unbounded at 0; the scale is set by the rest of the curve, which leaves
-// the picture through its top. n = 10000: the curve narrow around n, the axis around it too.
-test('the picture for 1 and for 10000 degrees of freedom', async () => {
+// the picture through its top. n = 10000: the curve narrow around n, the axis around it too. A
+// statistic far out: the curve still at its height.
+test('the picture for 1 and for 10000 degrees of freedom, and for a statistic far out', async () => {
   const { page, errors } = await openPage(widths[0]);
   await fill(page, ['0,05', '1', '1', '1']);
   let shown = await results(page);
@@ -253,6 +254,23 @@ test('the picture for 1 and for 10000 degrees of freedom', async () => {
   drawn = await checkPicture(page, shown, 10000, density(9998, 10000));
   assert.ok(drawn.xTicks[0].value > 9000, `the axis starts at ${drawn.xTicks[0].value}`);
   assert.ok(drawn.xTicks.every((tick) => /^\d+$/.test(String(tick.value))), 'whole ticks, with no thousands separator');
+
+  // A statistic far out stretches the axis; the distribution is a sliver near 0, drawn to its true
+  // height: for 3 degrees of freedom the peak, at 1, is exp(-1/2) / sqrt(2π).
+  await fill(page, ['0,05', '3', '1000', '1']);
+  shown = await results(page);
+  assert.equal(shown.statistic, '3000,0000');
+  drawn = await checkPicture(page, shown, 3);
+  const peak = drawn.curve.reduce((highest, point) => (point.y < highest.y ? point : highest));
+  near(peak.y, axisMapping(drawn.yTicks, 'y')(Math.exp(-0.5) / Math.sqrt(2 * Math.PI)), 'the sliver\'s height');
+
+  // A statistic so far out that every density of the curve underflows: still a picture.
+  await fill(page, ['0,05', '10', '1e300', '1']);
+  shown = await results(page);
+  assert.equal(shown.decision, 'rejected_above');
+  drawn = await picture(page);
+  assert.ok(drawn.curve.length > 100 && drawn.curve.every((point) => Number.isFinite(point.y)));
+  assert.ok(drawn.yTicks.length >= 3);
   assert.deepEqual(errors, []);
   await page.close();
 });

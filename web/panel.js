@@ -145,14 +145,21 @@ function startTestPanel() {
     svg.append(clip);
 
     // Grid and axes, with their ticks.
-    const xTicks = niceTicks(low, high, Math.max(3, Math.floor((plot.right - plot.left) / 70)));
+    // As many x ticks as leave room between their labels (about 7 pixels a character).
+    let xTicks;
+    for (let wanted = Math.max(3, Math.floor((plot.right - plot.left) / 70)); ; --wanted) {
+      xTicks = niceTicks(low, high, wanted);
+      const widest = 7 * Math.max(...xTicks.map((tick) => tick.label.length)) + 12;
+      if (wanted <= 2 || xTicks.length * widest <= plot.right - plot.left) break;
+    }
     const axes = element('g', { class: 'eixo' });
     const xAxis = element('g', { class: 'eixo-x' });
     for (const tick of xTicks) {
       const x = round(X(tick.value));
       const mark = element('g', { class: 'marca' });
       mark.append(element('line', { x1: x, x2: x, y1: plot.bottom, y2: plot.bottom + 5 }),
-                  element('text', { x, y: plot.bottom + 18, 'text-anchor': 'middle' }, tick.label));
+                  element('text', { x, y: plot.bottom + 18, 'text-anchor': x + 3.5 * tick.label.length > width ? 'end' : 'middle' },
+                          tick.label));
       xAxis.append(mark);
     }
     xAxis.append(element('line', { x1: plot.left, x2: plot.right, y1: plot.bottom, y2: plot.bottom }),

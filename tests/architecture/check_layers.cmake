@@ -5,10 +5,11 @@
 #
 #   errors             errors
 #   quantiles          errors
+#   exact              errors, exact
 #   text               errors, text
 #   console            errors, text, console
 #   terminal           errors, text, console, terminal
-#   platform/NAME      errors, text, console, terminal, platform/NAME
+#   platform/NAME      errors, text, console, terminal, platform/NAME; platform/web also exact
 #   dialogue           errors, text, console, quantiles, dialogue
 #   main.cpp           anything but terminal and platform: it knows only the console's face
 #
@@ -17,6 +18,7 @@ cmake_minimum_required(VERSION 3.25)
 
 set(allowed_errors errors)
 set(allowed_quantiles errors quantiles)
+set(allowed_exact errors exact)
 set(allowed_text errors text)
 set(allowed_console errors text console)
 set(allowed_terminal errors text console terminal)
@@ -29,6 +31,9 @@ foreach(source IN LISTS sources)
   if(layer STREQUAL "platform")
     string(REGEX MATCH "^platform/[^/]+" own "${source}")
     set(allowed errors text console terminal ${own})
+    if(own STREQUAL "platform/web")  # the page's variance-factor test
+      list(APPEND allowed exact)
+    endif()
   elseif(source STREQUAL "main.cpp")
     set(allowed errors text console quantiles dialogue)
   elseif(DEFINED allowed_${layer})

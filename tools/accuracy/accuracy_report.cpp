@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exact_chi_square.hpp"
+#include "exact/exact_chi_square.hpp"
 #include "printed_value.hpp"
 #include "quantiles/quantiles.hpp"
 
@@ -33,6 +33,7 @@ namespace {
 
 using namespace quiquadrado;
 using namespace quiquadrado::accuracy;
+using namespace quiquadrado::exact;
 
 constexpr int max_degrees_of_freedom = 1000;
 // The significance levels, as a user types them.
@@ -412,8 +413,9 @@ void write_markdown(const Results& results, std::ostream& out) {
             "1 - alpha/2 for the decimal alpha. They are found without any part of the program's approximation: "
             "the chi-square distribution function is the regularized incomplete gamma function P(n/2, x/2), "
             "evaluated in long double by its power series below x/2 = n/2 + 1 and by its continued fraction "
-            "above, and inverted by Newton steps inside a bisection bracket, to better than 1e-15 relative. The "
-            "tool's own test checks this against closed forms (n = 2: -2 ln p; every even n: a finite Poisson "
+            "above, and inverted by Newton steps inside a bisection bracket, to better than 1e-15 relative "
+            "(the program's library `exact`, in `src/exact/`, which the page's variance-factor test also uses). Its "
+            "own test checks this against closed forms (n = 2: -2 ln p; every even n: a finite Poisson "
             "sum; every odd n: the complementary error function and a finite sum) and against published tables.",
             2);
   paragraph(out,

@@ -1,4 +1,4 @@
-// The reference quantiles of the accuracy report, checked against what is known about the
+// The exact chi-square distribution, checked against what is known about the
 // chi-square distribution without any incomplete gamma function: published table values, the
 // closed form for 2 degrees of freedom, the finite sums that give the distribution for every
 // other whole number of degrees of freedom, and the normal distribution for 1.
@@ -8,9 +8,9 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "exact_chi_square.hpp"
+#include "exact/exact_chi_square.hpp"
 
-namespace quiquadrado::accuracy {
+namespace quiquadrado::exact {
 namespace {
 
 constexpr long double pi = 3.141592653589793238462643383279502884L;
@@ -171,4 +171,4 @@ TEST(ExactChiSquare, RefusesWhatHasNoQuantile) {
 }
 
 }  // namespace
-}  // namespace quiquadrado::accuracy
+}  // namespace quiquadrado::exact

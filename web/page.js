@@ -144,8 +144,7 @@
       throw new Unloadable(`O arquivo do programa, quiquadrado.wasm, está danificado e não pôde ser compilado (${error.message}).`);
     }
   }
-  const compiled = compileProgram();
-  compiled.catch(() => {});  // said by the run that waits for it
+  const compiled = compileProgram();  // a failure is said by the run that waits for it
 
   const again = document.getElementById('again');
 

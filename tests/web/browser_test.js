@@ -322,6 +322,18 @@ async function accessibilityTree(page) {
   return { nodes, value, property, texts };
 }
 
+// The rows that xterm.js lists for screen readers follow the screen a moment later: the tree once
+// its list of the console's rows holds text, or as it is when the time is up.
+async function accessibilityTreeHolding(page, text) {
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const tree = await accessibilityTree(page);
+    const holds = tree.nodes.some((node) => tree.value(node.role) === 'list' && tree.texts(node).some((row) => row.includes(text)));
+    if (holds || Date.now() > deadline) return tree;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 // A screen reader hears the run: the records, as the piped run writes them, reach a polite live
 // region; the console's own labels are in Portuguese.
 const heardRuns = [
@@ -339,7 +351,7 @@ for (const { typed, heard } of heardRuns) {
     }
     await waitForScreenText(page, 'Exit Window?');
 
-    const tree = await accessibilityTree(page);
+    const tree = await accessibilityTreeHolding(page, 'Exit Window?');
     const logs = tree.nodes.filter((node) => tree.value(node.role) === 'log');
     assert.equal(logs.length, 1);
     const [log] = logs;
@@ -352,6 +364,11 @@ for (const { typed, heard } of heardRuns) {
     assert.deepEqual(told.map((row) => row.trimEnd()), expected.map((row) => row.trimEnd()));
     assert.ok(told.some((row) => row.includes(heard)));
     assert.ok(told.includes('   Entre com o valor de ALFA  --> 0.05'), told.join('\n'));
+
+    // The console's rows, as xterm.js's screen reader mode lists them.
+    const lists = tree.nodes.filter((node) => tree.value(node.role) === 'list' && tree.value(node.name) === 'Linhas do console');
+    assert.equal(lists.length, 1);
+    assert.ok(tree.texts(lists[0]).some((row) => row.includes('Exit Window?')));
 
     const names = tree.nodes.map((node) => tree.value(node.name));
     assert.ok(names.includes('Entrada do console'), 'the console\'s input, labelled in Portuguese');

@@ -258,6 +258,7 @@ for (const { width, height, openedAt } of viewports) {
     for (const record of [native.rows[18], native.rows[19]]) {
       assert.ok(rows.includes(record), `no row "${record}" on the console:\n${rows.join('\n')}`);
     }
+    if (!openedAt) await page.screenshot({ path: path.join(screenshots, `web-run-${width}x${height}.png`) });
     await page.keyboard.press('y');
     assert.equal(await waitForStatus(page), 0);
     const finalScreen = await normalBuffer(page);

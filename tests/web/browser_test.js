@@ -390,8 +390,11 @@ const brokenSites = [
       fs.truncateSync(program, Math.floor(fs.statSync(program).size / 2));
     } },
   { name: 'the page opened from disk', says: /file:\/\//, fromDisk: true },
+  { name: 'a browser without WebAssembly', says: /não executa WebAssembly/, remedy: /navegador atual/,
+    withoutWebAssembly: true },
 ];
-for (const { name, says, change, fromDisk } of brokenSites) {
+const singleFileOrServer = /quiquadrado\.html[^]*tools\/serve-web/;
+for (const { name, says, change, fromDisk, withoutWebAssembly, remedy = singleFileOrServer } of brokenSites) {
   test(`an alert in Portuguese for ${name}`, async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quiquadrado-site-'));
     let brokenServer = null;
@@ -400,6 +403,7 @@ for (const { name, says, change, fromDisk } of brokenSites) {
       if (change) change(folder);
       const { page, errors } = await newWatchedPage({ failedRequestsExpected: true });
       await page.setViewport({ width: 820, height: 600 });
+      if (withoutWebAssembly) await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
       if (fromDisk) {
         await page.goto(`file://${path.join(folder, 'index.html')}`);
       } else {
@@ -412,8 +416,7 @@ for (const { name, says, change, fromDisk } of brokenSites) {
         height: element.getBoundingClientRect().height,
       }));
       assert.match(alert.text, says);
-      assert.match(alert.text, /quiquadrado\.html/);
-      assert.match(alert.text, /tools\/serve-web/);
+      assert.match(alert.text, remedy);
       assert.ok(alert.height > 0, 'the alert is shown');
       assert.equal(await page.$eval('#terminal', (element) => element.hidden), true);
       assert.equal(await page.evaluate(() => document.body.dataset.status), 'unloaded');

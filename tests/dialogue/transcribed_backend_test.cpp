@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ const Case cases[] = {
     {"typed_accent", {"0.05", "1\xe9"}, "0.05\n1\xc3\xa9\n", "--> 1\xc3\xa9\nrun-time error F6101: READ() - invalid character in integer value\n"},
     {"input_ends", {"0.05"}, "0.05\n", "--> \nrun-time error F6500: READ() - no more input lines\n"},
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class Transcribed : public ::testing::TestWithParam<Case> {};
 

@@ -26,16 +26,9 @@ std::optional<std::string> TranscribedBackend::read_line() {
   std::optional<std::string> line = shown_->read_line();
   if (!line) return line;
   // The plain back end reads the line as typed bytes and echoes it by its own rule.
-  typed_.clear();
   typed_.str(text::encode(*line, text::Codeset::utf8) + '\n');
-  static_cast<void>(plain_.read_line());
-  tell();
+  static_cast<void>(plain_.read_line());  // told with what follows, before the next wait
   return line;
-}
-
-Rgb TranscribedBackend::set_background_rgb(Rgb colour) {
-  static_cast<void>(plain_.set_background_rgb(colour));
-  return shown_->set_background_rgb(colour);
 }
 
 void TranscribedBackend::report_error(std::string_view title, std::string_view text) {
@@ -44,15 +37,14 @@ void TranscribedBackend::report_error(std::string_view title, std::string_view t
   shown_->report_error(title, text);
 }
 
+// The plain back end's end of a run adds nothing to the text.
 void TranscribedBackend::end_of_run(std::string_view title, int exit_status) {
-  plain_.end_of_run(title, exit_status);
   tell();
   shown_->end_of_run(title, exit_status);
 }
 
 void TranscribedBackend::tell() {
-  const std::string text = std::move(told_).str();
-  told_.str({});
+  const std::string text = std::move(told_).str();  // and told_ is empty again
   if (!text.empty()) listener_(text);
 }
 

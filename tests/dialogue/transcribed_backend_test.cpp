@@ -17,21 +17,23 @@
 #include "console/plain_backend.hpp"
 #include "console/transcribed_backend.hpp"
 #include "dialogue/dialogue.hpp"
+#include "text/encoding.hpp"
 
 namespace quiquadrado {
 namespace {
 
 // A screen that answers each read with the next scripted line (Windows-1252, as every back end
-// delivers it) and notes, at each wait, what had been told by then.
+// delivers it), echoed as typing is, and notes, at each wait, what had been told by then.
 class ScriptedScreen final : public console::Backend {
  public:
   ScriptedScreen(std::vector<std::string> lines, const std::string& told) : lines_(std::move(lines)), told_(told) {}
 
-  void write_text(std::string_view) override {}
-  void line_break() override {}
+  void write_text(std::string_view text) override { shown += text; }
+  void line_break() override { shown += '\n'; }
   std::optional<std::string> read_line() override {
     waits.push_back(told_);
     if (next_ == lines_.size()) return std::nullopt;
+    shown += lines_[next_] + '\n';
     return lines_[next_++];
   }
   bool maximize_window(console::Window) override { return true; }
@@ -41,6 +43,7 @@ class ScriptedScreen final : public console::Backend {
   void end_of_run(std::string_view, int) override { waits.push_back(told_); }
 
   std::vector<std::string> waits;  // the told text at each read, error report and end of run
+  std::string shown;               // the rows on the screen, each ended by a newline
 
  private:
   std::vector<std::string> lines_;
@@ -88,6 +91,14 @@ TEST_P(Transcribed, ToldAsThePipeWritesItAndBeforeEachWait) {
 
   EXPECT_EQ(status, plain_status);
   EXPECT_EQ(told, piped.str());
+  // The screen shows every row, as told but for the error report (a box of its own on a screen).
+  std::string told_rows;
+  std::istringstream told_lines(told);
+  for (std::string row; std::getline(told_lines, row);) {
+    if (!row.starts_with(console::error_report_title)) told_rows += row + '\n';
+  }
+  if (!screen.shown.ends_with('\n')) screen.shown += '\n';  // the report ends a row left open
+  EXPECT_EQ(text::encode(screen.shown, text::Codeset::utf8), told_rows);
   // The first wait is for alpha, with its prompt told and nothing typed yet.
   ASSERT_FALSE(screen.waits.empty());
   EXPECT_TRUE(screen.waits.front().ends_with("Entre com o valor de ALFA  --> ")) << screen.waits.front();

@@ -44,7 +44,8 @@ void TranscribedBackend::end_of_run(std::string_view title, int exit_status) {
 }
 
 void TranscribedBackend::tell() {
-  const std::string text = std::move(told_).str();  // and told_ is empty again
+  const std::string text = told_.str();
+  told_.str({});
   if (!text.empty()) listener_(text);
 }
 

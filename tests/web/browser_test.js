@@ -294,6 +294,9 @@ for (const key of ['Enter', 'Space']) {
     await waitForScreenText(page, 'Entre com o valor de ALFA');
     assert.equal(await page.evaluate(() => document.activeElement === window.quiquadradoTerminal.textarea), true);
     assert.deepEqual(await screenRows(page), opening, 'the fresh run got no key of its own start');
+    const labels = await page.evaluate(() => [window.quiquadradoTerminal.textarea.getAttribute('aria-label'),
+      document.querySelector('.xterm-accessibility-tree').getAttribute('aria-label')]);
+    assert.deepEqual(labels, ['Entrada do console', 'Linhas do console'], 'the labels outlast the terminal\'s reset');
     await typeLines(page, ['0.10', '2']);
     await waitForScreenText(page, 'Exit Window?');
     const rows = await screenRows(page);

@@ -3,33 +3,25 @@
 // text for pipes and files), runs the program and ends the process: with the run's exit status,
 // with status 1 when the screen could not be written, or as Ctrl-C ends a program.
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <span>
 
-#include "console/console.hpp"
 #include "console/open_backend.hpp"
 #include "dialogue/command_line.hpp"
 #include "dialogue/dialogue.hpp"
 #include "errors/interrupted.hpp"
-#include "errors/output_error.hpp"
 
 int main(int argc, char** argv) {
   using namespace quiquadrado;
 
   const text::Codeset codeset = console::locale_codeset();
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
-  if (const std::optional<int> status = dialogue::answer_command_line(arguments, codeset, std::cout)) return *status;
-
-  std::unique_ptr<console::Backend> backend = console::open_backend(codeset);
-  console::Console screen(*backend);
+  if (const std::optional<int> status = dialogue::answer_command_line(arguments, codeset, std::cout, std::cerr)) {
+    return *status;
+  }
   try {
-    return dialogue::run_program(screen);
+    return dialogue::run_to_end(console::open_backend(codeset), std::cerr);
   } catch (const Interrupted&) {
-    backend.reset();  // gives the terminal back
-    console::end_interrupted();
-  } catch (const OutputError& error) {
-    std::cerr << "quiquadrado: " << error.what() << '\n';
-    return 1;
+    console::end_interrupted();  // the back end is gone: the terminal has been given back
   }
 }

@@ -101,7 +101,7 @@ void PlainBackend::end_of_run(std::string_view, int) { check_output(); }
 
 void PlainBackend::check_output() {
   out_.flush();
-  if (!out_) throw OutputError("error writing standard output");
+  if (!out_) throw OutputError(standard_output_error);
 }
 
 }  // namespace quiquadrado::console

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "dialogue/dialogue.hpp"
 #include "dialogue/version.hpp"
+#include "errors/output_error.hpp"
 
 namespace quiquadrado::dialogue {
 
@@ -14,10 +16,11 @@ constexpr std::string_view usage_text =
     "Uso: quiquadrado [--help | --version]\n"
     "\n"
     "D\xe1 os dois valores cr\xedticos da distribui\xe7\xe3o qui-quadrado com que se testa, no\n"
-    "ajustamento de observa\xe7\xf5" "es, se o sigma zero a posteriori \xe9 estatisticamente igual ao\n"
-    "sigma zero a priori. Digite o n\xedvel de signific\xe2ncia alfa na forma decimal (0.05 para 5%)\n"
-    "e o n\xfamero de graus de liberdade; o programa escreve os valores cujas probabilidades na\n"
-    "cauda inferior s\xe3o alfa/2 e 1 - alfa/2, explica o teste e termina.\n"
+    "ajustamento de observa\xe7\xf5" "es, se o sigma zero a posteriori \xe9 estatisticamente\n"
+    "igual ao sigma zero a priori. Digite o n\xedvel de signific\xe2ncia alfa na forma\n"
+    "decimal (0.05 para 5%) e o n\xfamero de graus de liberdade; o programa escreve os\n"
+    "valores cujas probabilidades na cauda inferior s\xe3o alfa/2 e 1 - alfa/2,\n"
+    "explica o teste e termina.\n"
     "\n"
     "Num terminal, o programa desenha a sua pr\xf3pria janela. Com a entrada ou a sa\xed" "da\n"
     "redirecionada, l\xea os valores da entrada padr\xe3o e escreve a tela como texto:\n"
@@ -33,7 +36,7 @@ constexpr std::string_view usage_text =
 }  // namespace
 
 std::optional<int> answer_command_line(std::span<const char* const> arguments, text::Codeset codeset,
-                                       std::ostream& out) {
+                                       std::ostream& out, std::ostream& err) {
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i] == nullptr ? std::string_view() : arguments[i];
     if (argument == "--help") {
@@ -44,7 +47,9 @@ std::optional<int> answer_command_line(std::span<const char* const> arguments, t
       continue;
     }
     out.flush();
-    return out ? 0 : 1;
+    if (out) return 0;
+    report_output_error(err, OutputError(standard_output_error));
+    return 1;
   }
   return std::nullopt;
 }

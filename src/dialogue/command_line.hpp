@@ -11,9 +11,10 @@
 namespace quiquadrado::dialogue {
 
 // With --help, writes the usage text (Portuguese, in codeset) to out; with --version, the program's
-// name and version. Answers the exit status then (0, or 1 when out could not be written), or
-// nothing when the run is to go on. The first of the two options found decides.
+// name and version. Answers the exit status then (0, or 1 when out could not be written, said on
+// err as a run says it), or nothing when the run is to go on. The first of the two options found
+// decides.
 std::optional<int> answer_command_line(std::span<const char* const> arguments, text::Codeset codeset,
-                                       std::ostream& out);
+                                       std::ostream& out, std::ostream& err);
 
 }  // namespace quiquadrado::dialogue

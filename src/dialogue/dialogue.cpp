@@ -88,4 +88,19 @@ int run_program(console::Console& console) {
   }
 }
 
+int run_to_end(std::unique_ptr<console::Backend> backend, std::ostream& err) {
+  try {
+    console::Console console(*backend);
+    return run_program(console);
+  } catch (const OutputError& error) {
+    backend.reset();  // the terminal given back first: the alternate screen would take the message with it
+    report_output_error(err, error);
+    return 1;
+  }
+}
+
+void report_output_error(std::ostream& err, const OutputError& error) {
+  err << console::program_name << ": " << error.what() << '\n' << std::flush;
+}
+
 }  // namespace quiquadrado::dialogue

@@ -12,4 +12,7 @@ class OutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The failure of a write to standard output, as a piped run and --help report it.
+inline constexpr const char* standard_output_error = "error writing standard output";
+
 }  // namespace quiquadrado

@@ -146,6 +146,7 @@ std::optional<Key> TerminalConsole::next_key() {
       case InputEvent::redraw:
         size_ = device_->size();
         renderer_.invalidate();
+        mouse_reporting_ = false;  // back from a stop, the device's restore has turned them off
         present();
         break;
       case InputEvent::end_of_input:

@@ -103,10 +103,15 @@ TEST_F(PipedRun, HelpAndVersionAnswerWithoutReading) {
   EXPECT_EQ(other.out, run("0.05\n10\n").out);
 }
 
+// A run, the help and the version into an output that takes nothing: status 1 and one message.
 TEST_F(PipedRun, FullDiskIsAFailureNotASuccess) {
-  const Outcome outcome = run("0.05\n10\n", unwritable_output);
-  EXPECT_NE(outcome.status, 0);
-  EXPECT_NE(outcome.err, "");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"--help"}, std::vector<std::string>{"--version"}}) {
+    const std::string name = arguments.empty() ? "a run" : arguments[0];
+    const Outcome outcome = run("0.05\n10\n", unwritable_output, "C.UTF-8", arguments);
+    EXPECT_EQ(outcome.status, 1) << name;
+    EXPECT_EQ(outcome.err, "quiquadrado: error writing standard output\n") << name;
+  }
 }
 
 }  // namespace

@@ -478,16 +478,37 @@ TEST(TerminalConsole, AClickPressesTheButtonUnderIt) {
   EXPECT_TRUE(ok.screen().mouse_off());
 }
 
-// Back from a stop with a box open: the shell showed the cursor meanwhile, and the redraw hides it
-// again.
+// Back from a stop with a box open: the stop gave the terminal back (the cursor shown, mouse
+// reports off), and the redraw hides the cursor and asks for mouse reports again.
 TEST(TerminalConsole, BackFromAStopWithABoxOpenTheCursorStaysHidden) {
   Session session({80, 24});
   session.prepare(13);
   session.device().suspend_and_resume();
   session.wait_in_end_box(0);
   EXPECT_FALSE(session.screen().cursor_visible());
+  EXPECT_TRUE(session.screen().reports_mouse());
   EXPECT_TRUE(session.consistent());
   EXPECT_NE(session.screen().find_row("Exit Window?"), session.screen().rows()) << session.screen().dump();
+}
+
+// A click on Yes after the stop and resume still answers the box.
+TEST(TerminalConsole, ClicksWorkAfterAStopWithABoxOpen) {
+  Session shown({80, 24});
+  shown.prepare(13);
+  shown.wait_in_end_box(0);
+  const std::size_t row = shown.screen().find_row("[ Yes ]");
+  ASSERT_LT(row, shown.screen().rows()) << shown.screen().dump();
+  const std::size_t column = shown.screen().column_of(row, "[ Yes ]") + 2;
+
+  Session session({80, 24});
+  session.prepare(13);
+  session.device().pause();  // the box drawn, mouse reports on
+  session.device().suspend_and_resume();
+  session.device().pause();
+  session.device().click(row, column);
+  session.device().hold_input();
+  session.console().end_of_run("quiquadrado", 0);
+  EXPECT_TRUE(session.device().restored()) << "the click answered Yes";
 }
 
 // On terminals down to one cell, every frame stays inside the terminal, boxes and hint included.

@@ -226,6 +226,7 @@ class FakeDevice final : public TerminalDevice {
     InputEvent event;              // what read_input answers
     std::string bytes;             // typed bytes, for InputEvent::bytes
     TerminalSize size{};           // the new size, for InputEvent::redraw
+    bool mouse = false;            // bytes a terminal sends only while it reports the mouse
   };
 
   explicit FakeDevice(TerminalSize size) : size_(size), screen_(size.columns, size.rows) {}
@@ -234,9 +235,18 @@ class FakeDevice final : public TerminalDevice {
   void type(std::string bytes) { steps_.push_back(Step{InputEvent::bytes, std::move(bytes), {}}); }
   void resize_to(TerminalSize size) { steps_.push_back(Step{InputEvent::redraw, {}, size}); }
   void pause() { steps_.push_back(Step{InputEvent::timed_out, {}, {}}); }
-  // Ctrl-Z and fg: the terminal was given back to the shell meanwhile, which showed the cursor
-  // and reset the attributes, as the device's restore does; then a redraw at the same size.
-  void suspend_and_resume() { steps_.push_back(Step{InputEvent::redraw, "\x1b[?25h\x1b[0m", {}}); }
+  // A press of the first button on a cell (counted from 0), reported in SGR form as a terminal
+  // reports it: only when mouse reports are on at that moment; else nothing comes.
+  void click(std::size_t row, std::size_t column) {
+    steps_.push_back(Step{InputEvent::bytes,
+                          "\x1b[<0;" + std::to_string(column + 1) + ";" + std::to_string(row + 1) + "M", {}, true});
+  }
+  // Ctrl-Z and fg: the terminal was given back to the shell meanwhile, as the device's restore
+  // gives it (mouse reports off, the cursor shown, the attributes reset); then a redraw at the
+  // same size.
+  void suspend_and_resume() {
+    steps_.push_back(Step{InputEvent::redraw, "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m", {}});
+  }
   // The terminal hangs up: the input ends and every later write fails.
   void hang_up() { steps_.push_back(Step{InputEvent::end_of_input, {}, {}}); }
   // Boxes are shown as the system's own windows, each answered with the next of these buttons.
@@ -256,6 +266,7 @@ class FakeDevice final : public TerminalDevice {
     Step step = std::move(steps_.front());
     steps_.pop_front();
     if (step.event == InputEvent::end_of_input) gone_ = true;
+    if (step.event == InputEvent::bytes && step.mouse && !screen_.reports_mouse()) return InputEvent::timed_out;
     if (step.event == InputEvent::bytes) bytes += step.bytes;
     if (step.event == InputEvent::redraw && !step.bytes.empty()) {
       screen_.receive(step.bytes);  // what the shell did to the terminal meanwhile

@@ -1,15 +1,26 @@
-// The console's platform in a web page: UTF-8, the page's terminal for the run (else the plain
-// back end over the standard streams, as under node without a terminal), and the end of a run
-// after Ctrl-C.
+// The console's platform in a web page: UTF-8, the page's terminal for the run, told as plain
+// text to the page as well (else the plain back end over the standard streams, as under node
+// without a terminal), and the end of a run after Ctrl-C.
+#include <emscripten.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "console/open_backend.hpp"
 #include "console/plain_backend.hpp"
+#include "console/transcribed_backend.hpp"
 #include "platform/web/web_terminal.hpp"
 #include "terminal/terminal_console.hpp"
+
+// The run as plain text, to the page's listener (web_terminal.js: qqTranscript).
+// clang-format off
+EM_JS(void, qq_transcript, (const char* text, int size), {
+  Module["qqTranscript"](HEAPU8.subarray(text, text + size));
+});
+// clang-format on
 
 namespace quiquadrado::console {
 
@@ -19,8 +30,10 @@ text::Codeset locale_codeset() { return text::Codeset::utf8; }
 std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
   terminal::DeviceOpening opening = platform::open_web_terminal();
   if (opening.device) {
-    return std::make_unique<terminal::TerminalConsole>(std::move(opening.device), text::Codeset::utf8,
-                                                       platform::web_terminal_facts());
+    return std::make_unique<TranscribedBackend>(
+        std::make_unique<terminal::TerminalConsole>(std::move(opening.device), text::Codeset::utf8,
+                                                    platform::web_terminal_facts()),
+        [](std::string_view utf8) { qq_transcript(utf8.data(), static_cast<int>(utf8.size())); });
   }
   return std::make_unique<PlainBackend>(std::cin, std::cout, std::cerr, codeset);
 }

@@ -2,7 +2,11 @@
 // the module that Emscripten generates (--post-js). Whoever embeds the program (the page, or a
 // test under node) creates the module with
 //
-//   terminal: { write(bytes: Uint8Array), columns(): number, rows(): number }
+//   terminal: { write(bytes: Uint8Array), columns(): number, rows(): number,
+//               transcript(text: string) (optional) }
+//
+// transcript takes the run as plain text, as it would go through a pipe: the rows, each typed
+// line after its prompt, the error report; in pieces, each told before the program waits.
 //
 // and then calls
 //
@@ -80,6 +84,11 @@
     }
     Module['terminal'].write(out);
     return true;
+  };
+  const decoder = new TextDecoder();
+  Module['qqTranscript'] = function (bytes) {
+    const terminal = Module['terminal'];
+    if (terminal && typeof terminal.transcript === 'function') terminal.transcript(decoder.decode(bytes));
   };
   Module['qqTerminalColumns'] = function () { return Module['terminal'].columns(); };
   Module['qqTerminalRows'] = function () { return Module['terminal'].rows(); };

@@ -258,7 +258,10 @@ for (const { width, height, openedAt } of viewports) {
     for (const record of [native.rows[18], native.rows[19]]) {
       assert.ok(rows.includes(record), `no row "${record}" on the console:\n${rows.join('\n')}`);
     }
-    if (!openedAt) await page.screenshot({ path: path.join(screenshots, `web-run-${width}x${height}.png`) });
+    if (!openedAt) {
+      await page.$eval('#terminal', (element) => element.scrollIntoView());  // below the test panel where narrow
+      await page.screenshot({ path: path.join(screenshots, `web-run-${width}x${height}.png`) });
+    }
     await page.keyboard.press('y');
     assert.equal(await waitForStatus(page), 0);
     const finalScreen = await normalBuffer(page);

@@ -208,20 +208,29 @@ function startTestPanel() {
     curveGroup.append(element('path', { class: 'curva', d: `M${curve.join('L')}` }));
     svg.append(curveGroup);
 
-    // The marks: the critical values on the first row of labels, the statistic on the second.
-    // A label is kept inside the picture: anchored at its start near the left edge, at its end near
-    // the right one.
+    // The marks: the critical values on the first row of labels, the statistic on the second. A
+    // label is about 7.5 pixels a character, and kept inside the picture.
+    const labelWidth = (text) => 7.5 * text.length;
     const label = (x, y, text, kind) => {
-      const anchor = x < plot.left + 45 ? 'start' : x > plot.right - 45 ? 'end' : 'middle';
-      const shift = anchor === 'start' ? -4 : anchor === 'end' ? 4 : 0;
-      return element('text', { class: kind, x: round(x + shift), y, 'text-anchor': anchor }, text);
+      const start = Math.max(2, Math.min(x - labelWidth(text) / 2, width - 2 - labelWidth(text)));
+      return element('text', { class: kind, x: round(start), y, 'text-anchor': 'start' }, text);
     };
+    // The two critical values' labels: centred on their marks where they have room, else each on
+    // the outer side of its mark; inside the picture and apart.
+    const texts = [fixed(result.lower, 4), fixed(result.upper, 4)];
+    const at = [round(X(result.lower)), round(X(result.upper))];
+    const widths = texts.map(labelWidth);
+    let starts = at.map((x, i) => x - widths[i] / 2);
+    if (starts[0] + widths[0] + 8 > starts[1]) starts = [at[0] - 3 - widths[0], at[1] + 3];
+    starts[0] = Math.max(2, starts[0]);
+    starts[1] = Math.max(starts[1], starts[0] + widths[0] + 8);
+    starts[1] = Math.min(starts[1], width - 2 - widths[1]);
+    starts[0] = Math.min(starts[0], starts[1] - 8 - widths[0]);
     const marks = element('g', { class: 'marcas' });
-    for (const [side, value] of [['inferior', result.lower], ['superior', result.upper]]) {
-      const x = round(X(value));
-      marks.append(element('line', { class: `critico ${side}`, x1: x, x2: x, y1: plot.top - 16, y2: plot.bottom }),
-                   label(x, plot.top - 20, fixed(value, 4), `critico ${side}`));
-    }
+    ['inferior', 'superior'].forEach((side, i) => {
+      marks.append(element('line', { class: `critico ${side}`, x1: at[i], x2: at[i], y1: plot.top - 16, y2: plot.bottom }),
+                   element('text', { class: `critico ${side}`, x: round(starts[i]), y: plot.top - 20, 'text-anchor': 'start' }, texts[i]));
+    });
     const x = round(X(result.statistic));
     marks.append(element('line', { class: 'estatistica', x1: x, x2: x, y1: plot.top - 2, y2: plot.bottom }),
                  label(x, plot.top - 5, `estatística ${fixed(result.statistic, 4)}`, 'estatistica'));

@@ -121,6 +121,11 @@ function picture(page) {
       upper: box('line.critico.superior').left,
       statistic: box('line.estatistica').left,
       labels: [...svg.querySelectorAll('text.critico, text.estatistica')].map((text) => text.textContent),
+      labelBoxes: [...svg.querySelectorAll('text.critico, text.estatistica')].map((text) => {
+        const { left, right } = text.getBoundingClientRect();
+        return { left, right };
+      }),
+      picture: (({ left, right }) => ({ left, right }))(svg.getBoundingClientRect()),
       lowerTail: box('.cauda.inferior'),
       upperTail: box('.cauda.superior'),
       curve,
@@ -159,6 +164,11 @@ async function checkPicture(page, shown, degrees, peakDensity) {
   near(drawn.upper, x(number(shown.upper)), 'upper critical value');
   near(drawn.statistic, x(number(shown.statistic)), 'statistic');
   assert.deepEqual(drawn.labels, [shown.lower, shown.upper, `estatística ${shown.statistic}`]);
+  const [lowerLabel, upperLabel] = drawn.labelBoxes;
+  assert.ok(lowerLabel.right <= upperLabel.left, `the critical values' labels overlap: ${JSON.stringify(drawn.labelBoxes)}`);
+  for (const label of drawn.labelBoxes) {
+    assert.ok(label.left >= drawn.picture.left && label.right <= drawn.picture.right, `a label leaves the picture: ${JSON.stringify(label)}`);
+  }
   near(drawn.lowerTail.left, drawn.xAxis.left, 'lower tail, left end');
   near(drawn.lowerTail.right, x(number(shown.lower)), 'lower tail, right end');
   near(drawn.upperTail.left, x(number(shown.upper)), 'upper tail, left end');

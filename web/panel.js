@@ -209,17 +209,24 @@ function startTestPanel() {
     svg.append(curveGroup);
 
     // The marks: the critical values on the first row of labels, the statistic on the second. A
-    // label is about 7.5 pixels a character, and kept inside the picture.
-    const labelWidth = (text) => 7.5 * text.length;
+    // label's width is measured as drawn (about 7.5 pixels a character where it cannot be), and it
+    // is kept inside the picture.
+    const labelWidth = (text, kind) => {
+      const probe = element('text', { class: kind }, text);
+      svg.append(probe);
+      const measured = probe.getComputedTextLength();
+      probe.remove();
+      return measured > 0 ? measured : 7.5 * text.length;
+    };
     const label = (x, y, text, kind) => {
-      const start = Math.max(2, Math.min(x - labelWidth(text) / 2, width - 2 - labelWidth(text)));
+      const start = Math.max(2, Math.min(x - labelWidth(text, kind) / 2, width - 2 - labelWidth(text, kind)));
       return element('text', { class: kind, x: round(start), y, 'text-anchor': 'start' }, text);
     };
     // The two critical values' labels: centred on their marks where they have room, else each on
     // the outer side of its mark; inside the picture and apart.
     const texts = [fixed(result.lower, 4), fixed(result.upper, 4)];
     const at = [round(X(result.lower)), round(X(result.upper))];
-    const widths = texts.map(labelWidth);
+    const widths = texts.map((text) => labelWidth(text, 'critico'));
     let starts = at.map((x, i) => x - widths[i] / 2);
     if (starts[0] + widths[0] + 8 > starts[1]) starts = [at[0] - 3 - widths[0], at[1] + 3];
     starts[0] = Math.max(2, starts[0]);

@@ -192,7 +192,7 @@ void KeyDecoder::control(unsigned char byte) {
     case '\t': push(KeyKind::tab); return;
     case 0x01: push(KeyKind::home); return;           // Ctrl-A
     case 0x02: push(KeyKind::left); return;           // Ctrl-B
-    case 0x03: push(KeyKind::interrupt); return;      // Ctrl-C
+    case 0x03: keys_.push_front(Key{KeyKind::interrupt, 0, 0, 0}); return;  // Ctrl-C: ahead of every key
     case 0x04: push(KeyKind::end_of_input); return;   // Ctrl-D
     case 0x05: push(KeyKind::end); return;            // Ctrl-E
     case 0x06: push(KeyKind::right); return;          // Ctrl-F

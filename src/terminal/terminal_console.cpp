@@ -21,7 +21,6 @@ constexpr std::string_view bell = "\a";
 constexpr std::string_view mouse_on = "\x1b[?1000h\x1b[?1006h";
 constexpr std::string_view mouse_off = "\x1b[?1006l\x1b[?1000l";
 constexpr int escape_wait_ms = 50;  // how long an ESC waits for the rest of its sequence
-constexpr unsigned char ctrl_c = 0x03;
 
 constexpr std::size_t yes_button = 0;
 constexpr std::size_t no_button = 1;
@@ -122,6 +121,9 @@ void TerminalConsole::interrupt() {
 std::optional<Key> TerminalConsole::next_key() {
   for (;;) {
     if (std::optional<Key> key = keys_.next()) {
+      // Ctrl-C, wherever the console waits, ends the run at once: the decoder puts it ahead of
+      // anything typed before it.
+      if (key->kind == KeyKind::interrupt) interrupt();
       // Ctrl-L, wherever the console waits: the whole screen again, from the screen model, over
       // whatever another program wrote on it.
       if (key->kind == KeyKind::repaint) {
@@ -137,9 +139,6 @@ std::optional<Key> TerminalConsole::next_key() {
     const InputEvent event = device_->read_input(input_, keys_.in_escape() ? escape_wait_ms : -1);
     switch (event) {
       case InputEvent::bytes:
-        // Ctrl-C ends the run at once, ahead of anything typed before it, as a terminal's
-        // interrupt character would.
-        if (input_.find(static_cast<char>(ctrl_c)) != std::string::npos) interrupt();
         for (const char c : input_) keys_.feed(static_cast<unsigned char>(c));
         break;
       case InputEvent::timed_out: keys_.escape_timeout(); break;
@@ -177,7 +176,6 @@ std::optional<std::string> TerminalConsole::read_line() {
       case EditResult::unchanged: break;
       case EditResult::changed: frame_pending_ = true; break;
       case EditResult::bell: bell_pending_ = true; break;
-      case EditResult::interrupt: interrupt();
       case EditResult::no_line:
         reading_ = false;
         frame_pending_ = true;
@@ -237,7 +235,6 @@ void TerminalConsole::report_error(std::string_view title, std::string_view text
         (key->kind == KeyKind::character && key->character == ' ') || clicked_button(*key)) {
       break;
     }
-    if (key->kind == KeyKind::interrupt) interrupt();
   }
   box_.reset();
   frame_pending_ = true;
@@ -269,8 +266,7 @@ void TerminalConsole::end_of_run(std::string_view title, int exit_status) {
     // The final screen stays until the user closes it: any key, or closing the terminal.
     status_ = close_hint;
     frame_pending_ = true;
-    const std::optional<Key> key = next_key();
-    if (key && key->kind == KeyKind::interrupt) interrupt();
+    next_key();
     status_.clear();
   }
   close_window();
@@ -294,8 +290,6 @@ std::size_t TerminalConsole::ask_yes_or_no() {
       return yes_button;
     } else if (is_character(*key, 'n')) {
       return no_button;
-    } else if (key->kind == KeyKind::interrupt) {
-      interrupt();
     }
   }
 }

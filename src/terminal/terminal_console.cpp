@@ -196,23 +196,15 @@ std::optional<std::string> TerminalConsole::read_line() {
 // a multiplexer. The console window is the alternate screen, which always fills the terminal;
 // either way the console takes the terminal's size as it is now (a maximised window reports its
 // new size later, as a resize).
-bool TerminalConsole::maximize_window(console::Window window) {
-  bool done = true;
-  if (window == console::Window::main) {
-    done = may_maximize_;
-    if (may_maximize_) device_->maximize();
-  }
+void TerminalConsole::maximize_window(console::Window window) {
+  if (window == console::Window::main && may_maximize_) device_->maximize();
   size_ = device_->size();
   frame_pending_ = true;
-  return done;
 }
 
-console::Rgb TerminalConsole::set_background_rgb(console::Rgb colour) {
-  const console::Rgb previous = background_;
-  background_ = colour;
+void TerminalConsole::set_background_rgb(console::Rgb colour) {
   renderer_.set_console_colours(colour_sequence(colour, depth_));
   frame_pending_ = true;
-  return previous;
 }
 
 // Every cell is written again, as a blank in the background colour: erasing (ED) would leave

@@ -35,8 +35,8 @@ class TerminalConsole final : public console::Backend {
   void write_text(std::string_view text) override;
   void line_break() override;
   std::optional<std::string> read_line() override;
-  bool maximize_window(console::Window window) override;
-  console::Rgb set_background_rgb(console::Rgb colour) override;
+  void maximize_window(console::Window window) override;
+  void set_background_rgb(console::Rgb colour) override;
   void clear_console() override;
   void report_error(std::string_view title, std::string_view text) override;
   void end_of_run(std::string_view title, int exit_status) override;
@@ -77,7 +77,6 @@ class TerminalConsole final : public console::Backend {
   std::optional<MessageBox> box_;           // the message box over the view
   std::string status_;                      // the status line's text, empty for none
   std::string report_;                      // the error report's line, empty for none
-  console::Rgb background_{};                        // the background last set
   std::string input_;                       // typed bytes read and not yet decoded
   bool input_ended_ = false;                // no more bytes will come
   bool frame_pending_ = false;              // keys changed what is shown: draw before waiting

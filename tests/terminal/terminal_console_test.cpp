@@ -190,13 +190,13 @@ TEST(TerminalConsole, WithoutColoursTheBoxesStandOutInReverseVideo) {
 
 TEST(TerminalConsole, WindowOperationOnlyOutsideMultiplexers) {
   Session outside({20, 5});
-  EXPECT_TRUE(outside.console().maximize_window(console::Window::main));
+  outside.console().maximize_window(console::Window::main);
   EXPECT_EQ(outside.screen().window_operations(), 1);
-  EXPECT_TRUE(outside.console().maximize_window(console::Window::console));
+  outside.console().maximize_window(console::Window::console);
   EXPECT_EQ(outside.screen().window_operations(), 1);
 
   Session tmux({20, 5}, inside_tmux);
-  EXPECT_FALSE(tmux.console().maximize_window(console::Window::main));
+  tmux.console().maximize_window(console::Window::main);
   EXPECT_EQ(tmux.screen().window_operations(), 0);
 }
 

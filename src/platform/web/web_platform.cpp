@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/open_backend.hpp"
+#include "errors/interrupted.hpp"
 #include "console/plain_backend.hpp"
 #include "platform/web/web_terminal.hpp"
 #include "terminal/terminal_console.hpp"
@@ -25,8 +26,8 @@ std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
   return std::make_unique<PlainBackend>(std::cin, std::cout, std::cerr, codeset);
 }
 
-// Status 130, as a shell reports a program ended by Ctrl-C. exit() ends the run from inside the
-// wait for keys too: web_terminal.js takes it as the run's end with this status.
-void end_interrupted() { std::exit(130); }
+// exit() ends the run from inside the wait for keys too: web_terminal.js takes it as the run's
+// end with this status.
+void end_interrupted() { std::exit(interrupted_status); }
 
 }  // namespace quiquadrado::console

@@ -35,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+#include "errors/interrupted.hpp"
 #include "errors/output_error.hpp"
 #include "platform/windows/key_records.hpp"
 #include "platform/windows/sequence_reader.hpp"
@@ -79,7 +80,7 @@ void leave_console() noexcept {
 
 BOOL WINAPI on_console_control(DWORD event) {
   leave_console();
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) ExitProcess(interrupted_status);
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) ExitProcess(static_cast<UINT>(interrupted_status));  // Ctrl-Break as Ctrl-C
   return FALSE;  // closing, logoff, shutdown: the default handler ends the process
 }
 

@@ -6,10 +6,6 @@
 
 namespace quiquadrado::platform {
 
-// The status of a run ended by Ctrl-C or Ctrl-Break, as a POSIX shell reports a run ended by
-// SIGINT.
-inline constexpr unsigned interrupted_status = 130;
-
 // Takes the console on standard input and output: a screen buffer of its own, key records as
 // input, the control handler. When standard input or output is no console, or the console's
 // state cannot be read, no device but the reason (and the console as it was).

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "console/open_backend.hpp"
+#include "errors/interrupted.hpp"
 #include "console/plain_backend.hpp"
 #include "platform/windows/windows_console.hpp"
 #include "terminal/terminal_console.hpp"
@@ -47,7 +48,7 @@ std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
 
 void end_interrupted() {
   std::fflush(nullptr);
-  ExitProcess(platform::interrupted_status);
+  ExitProcess(static_cast<UINT>(interrupted_status));
 }
 
 }  // namespace quiquadrado::console

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "terminal/sequences.hpp"
+
 namespace quiquadrado::terminal {
 
 namespace {
@@ -103,10 +105,10 @@ int nearest_256_colour(console::Rgb colour) {
 }
 
 std::string colour_sequence(console::Rgb background, ColourDepth depth) {
-  std::string sgr = "\x1b[0;";
+  std::string sgr;
   switch (depth) {
     case ColourDepth::direct:
-      sgr += "38;2;255;255;255;48;2;";
+      sgr = sequences::white_on_direct;
       sgr += std::to_string(background.red);
       sgr += ';';
       sgr += std::to_string(background.green);
@@ -114,15 +116,11 @@ std::string colour_sequence(console::Rgb background, ColourDepth depth) {
       sgr += std::to_string(background.blue);
       break;
     case ColourDepth::indexed_256:
-      sgr += "38;5;231;48;5;";  // 231: white of the cube, whatever the theme's palette
+      sgr = sequences::white_on_indexed;  // the cube's white, whatever the theme's palette
       sgr += std::to_string(nearest_256_colour(background));
       break;
-    case ColourDepth::basic_16:
-      // White, then bright white where the terminal knows it (one that does not ignores 97),
-      // on blue.
-      sgr += "37;97;44";
-      break;
-    case ColourDepth::none: return "\x1b[0m";
+    case ColourDepth::basic_16: return std::string(sequences::white_on_blue);
+    case ColourDepth::none: return std::string(sequences::reset_attributes);
   }
   sgr += 'm';
   return sgr;

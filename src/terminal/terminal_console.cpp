@@ -1,7 +1,5 @@
-// Sent here besides the frames (see frame.hpp):
-//   BEL                            0x07, the bell
-//   ESC [ ? 1000 h, ESC [ ? 1006 h  mouse presses reported, in SGR form, while a box is drawn
-//   ESC [ ? 1006 l, ESC [ ? 1000 l  and no longer once it is gone (the device's restore too)
+// Sent here besides the frames: the bell, and mouse reports on while a box is drawn and off
+// once it is gone (terminal/sequences.hpp).
 #include "terminal/terminal_console.hpp"
 
 #include <algorithm>
@@ -11,15 +9,12 @@
 
 #include "errors/interrupted.hpp"
 #include "errors/output_error.hpp"
+#include "terminal/sequences.hpp"
 
 namespace quiquadrado::terminal {
 
 namespace {
 
-constexpr std::string_view bell = "\a";
-// xterm mouse reporting: button presses (1000), reported in SGR form (1006).
-constexpr std::string_view mouse_on = "\x1b[?1000h\x1b[?1006h";
-constexpr std::string_view mouse_off = "\x1b[?1006l\x1b[?1000l";
 constexpr int escape_wait_ms = 50;  // how long an ESC waits for the rest of its sequence
 
 constexpr std::size_t yes_button = 0;
@@ -89,7 +84,7 @@ void TerminalConsole::present() {
   // Mouse reports while a drawn box waits for its buttons, and only then.
   const bool mouse = box_.has_value();
   if (mouse != mouse_reporting_) {
-    bytes = mouse ? mouse_on : mouse_off;
+    bytes = mouse ? sequences::mouse_on : sequences::mouse_off;
     mouse_reporting_ = mouse;
   }
   bytes += renderer_.update(shown_);
@@ -102,7 +97,7 @@ void TerminalConsole::show_pending() {
   if (frame_pending_) present();
   if (bell_pending_) {
     bell_pending_ = false;
-    device_->write(bell);
+    device_->write(sequences::bell);
   }
 }
 

@@ -17,28 +17,8 @@
 
 namespace quiquadrado::terminal {
 
-// The screen a device draws on, for a terminal that has an alternate screen (every device but
-// the Windows console's):
-//   enter    ESC [ ? 1049 h   ALTSCR on: the alternate screen, the cursor saved; the terminal's
-//                             own screen is left as it was
-//            ESC [ ? 7 l      DECAWM off: writing the last column never scrolls
-//   restore  ESC [ ? 1006 l   no mouse reports in SGR form,
-//            ESC [ ? 1000 l   nor of presses (a box may have asked for them)
-//            ESC [ ? 25 h     DECTCEM on: the cursor shown (frames may have hidden it)
-//            ESC [ 0 m        SGR 0: colours and attributes reset
-//            ESC [ ? 7 h      DECAWM on
-//            ESC [ ? 1049 l   ALTSCR off: back to the terminal's own screen and cursor
-inline constexpr std::string_view enter_screen_sequence = "\x1b[?1049h\x1b[?7l";
-inline constexpr std::string_view restore_screen_sequence =
-    "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l";
-// A terminal whose description has no alternate screen (vt100) is drawn on its normal screen, and
-// what follows the run starts on an empty screen:
-//   enter    ESC [ ? 7 l      DECAWM off
-//   restore  as above, then   ESC [ H (CUP home) and ESC [ 2 J (ED: the whole screen erased, in
-//                             the default colours after SGR 0) in place of ALTSCR off
-inline constexpr std::string_view enter_normal_screen_sequence = "\x1b[?7l";
-inline constexpr std::string_view restore_normal_screen_sequence =
-    "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[H\x1b[2J";
+// A device draws the console on the terminal's alternate screen where it has one, else on its
+// normal screen; the sequences that enter and give back each are in terminal/sequences.hpp.
 
 enum class InputEvent : std::uint8_t {
   bytes,         // typed bytes were appended

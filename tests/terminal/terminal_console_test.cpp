@@ -13,7 +13,7 @@
 #include "errors/output_error.hpp"
 #include "terminal/colour.hpp"
 #include "terminal/terminal_console.hpp"
-#include "test_terminal.hpp"
+#include "fake_device.hpp"
 
 namespace quiquadrado::terminal {
 namespace {
@@ -94,7 +94,7 @@ class Session {
   // The screen shows exactly the frame the console drew.
   ::testing::AssertionResult consistent() {
     FrameRenderer renderer(text::Codeset::utf8);
-    return screen().shows(console_->frame(), renderer, truecolour);
+    return testing::shows(screen(), console_->frame(), renderer, truecolour);
   }
 
  private:

@@ -1,10 +1,11 @@
-// A small terminal for tests: it takes the bytes the console sends and keeps what a real
-// terminal would show, cell by cell, so that a test can look at the screen instead of at the
-// bytes. It knows exactly the sequences the console uses (CUP, SGR, DECTCEM, the window
-// operation and BEL) with autowrap off, and fails the test on any other.
+// A small terminal for the tests and the terminal fuzz target: it takes the bytes the console
+// sends and keeps what a real terminal would show, cell by cell, so that a test can look at the
+// screen instead of at the bytes. It knows exactly the sequences the console uses (CUP, SGR,
+// DECTCEM, mouse reporting, the window operation and BEL) with autowrap off, and throws
+// std::runtime_error on any other, on a cursor or a character outside the screen, and on any
+// other control character. It reads the forms as a terminal does, independently of
+// terminal/sequences.hpp, so that a wrong sequence there is seen here.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -16,10 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "terminal/message_box.hpp"
-#include "errors/output_error.hpp"
 #include "support/escaped.hpp"
-#include "terminal/terminal_device.hpp"
 #include "terminal/frame.hpp"
 
 namespace quiquadrado::terminal::testing {
@@ -45,6 +43,7 @@ class TestTerminal {
     rows_ = rows;
     row_ = std::min(row_, rows_ - 1);
     column_ = std::min(column_, columns_ - 1);
+    past_edge_ = false;
   }
 
   void receive(std::string_view bytes) {
@@ -99,12 +98,12 @@ class TestTerminal {
     return text;
   }
 
-  // True when every cell shows what the frame asks for, as the renderer would send it.
-  ::testing::AssertionResult shows(const Frame& frame, const FrameRenderer& renderer,
-                                   std::string_view console_sgr) const {
+  // How the screen differs from what the frame asks for, as the renderer would send it; empty
+  // when every cell and the cursor are as the frame says.
+  std::string mismatch(const Frame& frame, const FrameRenderer& renderer, std::string_view console_sgr) const {
     if (frame.width() != columns_ || frame.height() != rows_) {
-      return ::testing::AssertionFailure() << "size " << columns_ << "x" << rows_ << ", frame " << frame.width() << "x"
-                                           << frame.height();
+      return "size " + std::to_string(columns_) + "x" + std::to_string(rows_) + ", frame " +
+             std::to_string(frame.width()) + "x" + std::to_string(frame.height());
     }
     for (std::size_t r = 0; r < rows_; ++r) {
       for (std::size_t c = 0; c < columns_; ++c) {
@@ -112,19 +111,18 @@ class TestTerminal {
         const ScreenCell expected{std::string(renderer.cell_bytes(wanted)),
                                   std::string(style_sequence(wanted.style, console_sgr))};
         if (cells_[r][c] != expected) {
-          return ::testing::AssertionFailure() << "cell " << r << "," << c << " is '" << cells_[r][c].text << "' "
-                                               << printable(cells_[r][c].sgr) << ", expected '" << expected.text
-                                               << "' " << printable(expected.sgr) << "\n"
-                                               << dump();
+          return "cell " + std::to_string(r) + "," + std::to_string(c) + " is '" + cells_[r][c].text + "' " +
+                 printable(cells_[r][c].sgr) + ", expected '" + expected.text + "' " + printable(expected.sgr) +
+                 "\n" + dump();
         }
       }
     }
-    if (frame.cursor_visible != cursor_visible_) return ::testing::AssertionFailure() << "cursor visibility";
+    if (frame.cursor_visible != cursor_visible_) return "cursor visibility";
     if (frame.cursor_visible && (frame.cursor_row != row_ || frame.cursor_column != column_)) {
-      return ::testing::AssertionFailure() << "cursor at " << row_ << "," << column_ << ", expected "
-                                           << frame.cursor_row << "," << frame.cursor_column;
+      return "cursor at " + std::to_string(row_) + "," + std::to_string(column_) + ", expected " +
+             std::to_string(frame.cursor_row) + "," + std::to_string(frame.cursor_column);
     }
-    return ::testing::AssertionSuccess();
+    return {};
   }
 
   static std::string printable(std::string_view bytes) { return quiquadrado::testing::escaped(bytes); }
@@ -140,19 +138,21 @@ class TestTerminal {
       if (byte >= 0x40 && byte <= 0x7e) {
         act(sequence_);
         sequence_.clear();
+      } else if (sequence_.size() >= longest_sequence) {
+        fail(std::string("overlong sequence ").append(printable(sequence_)));
       }
       return;
     }
     if (byte == 0x1b) {
       flush_character();
-      sequence_ = "\x1b";
+      sequence_.assign(1, '\x1b');
       return;
     }
     if (byte == 0x07) {
       ++bells_;
       return;
     }
-    if (byte < 0x20) fail(std::string("control character ").append(std::to_string(byte)));
+    if (byte < 0x20 || byte == 0x7f) fail(std::string("control character ").append(std::to_string(byte)));
     // UTF-8 or one-byte characters: a character ends where the next one starts.
     if (byte >= 0x80 && byte <= 0xbf && !character_.empty() && utf8_) {
       character_ += static_cast<char>(byte);
@@ -171,9 +171,16 @@ class TestTerminal {
 
   void flush_character() {
     if (character_.empty()) return;
+    // Autowrap off: the last column keeps the cursor, and a second character there would
+    // overwrite the first; the console never writes past the edge.
+    if (past_edge_) fail("character beyond the last column");
     cells_[row_][column_] = ScreenCell{character_, pen_};
     character_.clear();
-    if (column_ + 1 < columns_) ++column_;  // autowrap off: the last column keeps the cursor
+    if (column_ + 1 < columns_) {
+      ++column_;
+    } else {
+      past_edge_ = true;
+    }
   }
 
   void act(const std::string& sequence) {
@@ -189,6 +196,7 @@ class TestTerminal {
       if (row < 1 || row > rows_ || column < 1 || column > columns_) fail("CUP outside the screen: " + body);
       row_ = row - 1;
       column_ = column - 1;
+      past_edge_ = false;
     } else if (body == "?25" && (final_byte == 'l' || final_byte == 'h')) {
       cursor_visible_ = final_byte == 'h';
     } else if (body == "9;1" && final_byte == 't') {
@@ -202,12 +210,15 @@ class TestTerminal {
 
   [[noreturn]] static void fail(const std::string& what) { throw std::runtime_error("unexpected " + what); }
 
+  static constexpr std::size_t longest_sequence = 64;  // longer is no sequence of the console's
+
   std::vector<std::vector<ScreenCell>> cells_;
   std::size_t columns_ = 0;
   std::size_t rows_ = 0;
   std::size_t row_ = 0;
   std::size_t column_ = 0;
   bool cursor_visible_ = true;
+  bool past_edge_ = false;     // a character filled the last column; the cursor has not moved since
   bool mouse_clicks_ = false;  // mode 1000: button presses reported
   bool mouse_sgr_ = false;     // mode 1006: reported in SGR form
   std::string pen_;        // the SGR in force
@@ -216,111 +227,6 @@ class TestTerminal {
   bool utf8_ = true;
   int bells_ = 0;
   int window_operations_ = 0;
-};
-
-// A terminal device for tests: typed input from a script, output into a TestTerminal (and, once
-// the terminal is given back, into the normal screen's text).
-class FakeDevice final : public TerminalDevice {
- public:
-  struct Step {
-    InputEvent event;              // what read_input answers
-    std::string bytes;             // typed bytes, for InputEvent::bytes
-    TerminalSize size{};           // the new size, for InputEvent::redraw
-  };
-
-  explicit FakeDevice(TerminalSize size) : size_(size), screen_(size.columns, size.rows) {}
-
-  // What read_input answers next, in order; after the last step the input ends.
-  void type(std::string bytes) { steps_.push_back(Step{InputEvent::bytes, std::move(bytes), {}}); }
-  void resize_to(TerminalSize size) { steps_.push_back(Step{InputEvent::redraw, {}, size}); }
-  void pause() { steps_.push_back(Step{InputEvent::timed_out, {}, {}}); }
-  // Ctrl-Z and fg: the terminal was given back to the shell meanwhile, which showed the cursor
-  // and reset the attributes, as the device's restore does; then a redraw at the same size.
-  void suspend_and_resume() { steps_.push_back(Step{InputEvent::redraw, "\x1b[?25h\x1b[0m", {}}); }
-  // The terminal hangs up: the input ends and every later write fails.
-  void hang_up() { steps_.push_back(Step{InputEvent::end_of_input, {}, {}}); }
-  // Boxes are shown as the system's own windows, each answered with the next of these buttons.
-  void answer_in_windows(std::deque<std::size_t> buttons) {
-    window_answers_ = std::move(buttons);
-    shows_windows_ = true;
-  }
-  void hold_input() { hold_ = true; }  // read_input throws instead of ending the input
-  void release_input() { hold_ = false; }
-  void gone_after_restore() { gone_after_restore_ = true; }  // writes after restore() fail
-
-  InputEvent read_input(std::string& bytes, int) override {
-    if (steps_.empty()) {
-      if (hold_) throw std::runtime_error("the console waited for input that the test did not give");
-      return InputEvent::end_of_input;
-    }
-    Step step = std::move(steps_.front());
-    steps_.pop_front();
-    if (step.event == InputEvent::end_of_input) gone_ = true;
-    if (step.event == InputEvent::bytes) bytes += step.bytes;
-    if (step.event == InputEvent::redraw && !step.bytes.empty()) {
-      screen_.receive(step.bytes);  // what the shell did to the terminal meanwhile
-    } else if (step.event == InputEvent::redraw) {
-      size_ = step.size;
-      screen_.resize(size_.columns, size_.rows);
-    }
-    return step.event;
-  }
-  void write(std::string_view bytes) override {
-    if (gone_ || (restored_ && gone_after_restore_)) throw OutputError("the terminal is gone");
-    if (restored_) {
-      normal_screen_ += bytes;
-    } else {
-      screen_.receive(bytes);
-      written_ += bytes;
-      ++writes_;
-    }
-  }
-  TerminalSize size() override { return size_; }
-  void maximize() override { write("\x1b[9;1t"); }
-  bool shows_windows() const override { return shows_windows_; }
-  std::optional<std::size_t> ask_in_window(const MessageBox& box) override {
-    if (!shows_windows_) return std::nullopt;
-    windows_.push_back(box);
-    if (window_answers_.empty()) throw std::runtime_error("a window waited for an answer that the test did not give");
-    const std::size_t button = window_answers_.front();
-    window_answers_.pop_front();
-    return button;
-  }
-  void set_hangup_ends_input(bool ends_input) override { hangup_ends_input_ = ends_input; }
-  void restore() override {
-    restored_ = true;
-    ++restores_;
-  }
-  void write_error(std::string_view line) override { error_stream_ += line; }
-
-  TestTerminal& screen() { return screen_; }
-  const std::string& written() const { return written_; }
-  const std::string& normal_screen() const { return normal_screen_; }
-  bool restored() const { return restored_; }
-  int restores() const { return restores_; }
-  const std::string& error_stream() const { return error_stream_; }  // what went to standard error
-  bool hangup_ends_input() const { return hangup_ends_input_; }
-  bool input_left() const { return !steps_.empty(); }
-  int writes() const { return writes_; }  // write calls to the alternate screen
-  const std::vector<MessageBox>& windows() const { return windows_; }  // boxes shown as windows
-
- private:
-  std::deque<Step> steps_;
-  TerminalSize size_;
-  TestTerminal screen_;
-  std::string written_;        // every byte sent to the alternate screen
-  int writes_ = 0;             // and in how many writes
-  std::string normal_screen_;  // every byte sent after the restore
-  bool restored_ = false;
-  int restores_ = 0;
-  std::string error_stream_;
-  bool hangup_ends_input_ = false;
-  bool hold_ = false;
-  bool gone_after_restore_ = false;
-  bool gone_ = false;  // hung up: no write succeeds
-  bool shows_windows_ = false;
-  std::deque<std::size_t> window_answers_;
-  std::vector<MessageBox> windows_;
 };
 
 }  // namespace quiquadrado::terminal::testing

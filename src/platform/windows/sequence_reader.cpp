@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <limits>
 #include <utility>
 
 #include "terminal/colour.hpp"
@@ -52,16 +51,7 @@ std::vector<unsigned> parameters_of(std::string_view text) {
 }  // namespace
 
 std::uint8_t nearest_console_colour(console::Rgb colour) {
-  std::uint8_t best = 0;
-  int best_distance = std::numeric_limits<int>::max();
-  for (std::size_t i = 0; i < console_table.size(); ++i) {
-    const int distance = terminal::squared_distance(colour, console_table[i]);
-    if (distance < best_distance) {
-      best_distance = distance;
-      best = static_cast<std::uint8_t>(i);
-    }
-  }
-  return best;
+  return static_cast<std::uint8_t>(terminal::nearest_colour(colour, console_table));
 }
 
 std::vector<PaintStep> SequenceReader::read(std::string_view bytes) {

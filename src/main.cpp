@@ -8,26 +8,26 @@
 #include <span>
 
 #include "console/console.hpp"
-#include "console/open_backend.hpp"
 #include "dialogue/command_line.hpp"
 #include "dialogue/dialogue.hpp"
 #include "errors/interrupted.hpp"
 #include "errors/output_error.hpp"
+#include "platform/open_backend.hpp"
 
 int main(int argc, char** argv) {
   using namespace quiquadrado;
 
-  const text::Codeset codeset = console::locale_codeset();
+  const text::Codeset codeset = platform::locale_codeset();
   const std::span<const char* const> arguments(argv, static_cast<std::size_t>(argc));
   if (const std::optional<int> status = dialogue::answer_command_line(arguments, codeset, std::cout)) return *status;
 
-  std::unique_ptr<console::Backend> backend = console::open_backend(codeset);
+  std::unique_ptr<console::Backend> backend = platform::open_backend(codeset);
   console::Console screen(*backend);
   try {
     return dialogue::run_program(screen);
   } catch (const Interrupted&) {
     backend.reset();  // gives the terminal back
-    console::end_interrupted();
+    platform::end_interrupted();
   } catch (const OutputError& error) {
     std::cerr << "quiquadrado: " << error.what() << '\n';
     return 1;

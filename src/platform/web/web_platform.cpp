@@ -6,28 +6,28 @@
 #include <memory>
 #include <utility>
 
-#include "console/open_backend.hpp"
 #include "errors/interrupted.hpp"
 #include "console/plain_backend.hpp"
+#include "platform/open_backend.hpp"
 #include "platform/web/web_terminal.hpp"
 #include "terminal/terminal_console.hpp"
 
-namespace quiquadrado::console {
+namespace quiquadrado::platform {
 
 // Browsers and xterm.js speak UTF-8 only.
 text::Codeset locale_codeset() { return text::Codeset::utf8; }
 
 std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
-  terminal::DeviceOpening opening = platform::open_web_terminal();
+  terminal::DeviceOpening opening = open_web_terminal();
   if (opening.device) {
     return std::make_unique<terminal::TerminalConsole>(std::move(opening.device), text::Codeset::utf8,
-                                                       platform::web_terminal_facts());
+                                                       web_terminal_facts());
   }
-  return std::make_unique<PlainBackend>(std::cin, std::cout, std::cerr, codeset);
+  return std::make_unique<console::PlainBackend>(std::cin, std::cout, std::cerr, codeset);
 }
 
 // exit() ends the run from inside the wait for keys too: web_terminal.js takes it as the run's
 // end with this status.
 void end_interrupted() { std::exit(interrupted_status); }
 
-}  // namespace quiquadrado::console
+}  // namespace quiquadrado::platform

@@ -5,13 +5,15 @@
 #include <utility>
 
 #include "terminal/colour.hpp"
+#include "terminal/sequences.hpp"
 
 namespace quiquadrado::platform {
 
 namespace {
 
-constexpr char escape = '\x1b';
-constexpr char bell = '\a';
+namespace sequences = terminal::sequences;
+constexpr char escape = sequences::escape;
+constexpr char bell = sequences::bell[0];
 constexpr std::size_t longest_sequence = 64;  // a longer one is no sequence of ours: dropped
 
 // The console's classic colour table, in its own order (bit 0 blue, 1 green, 2 red, 3 bright).
@@ -61,7 +63,7 @@ std::vector<PaintStep> SequenceReader::read(std::string_view bytes) {
     if (!sequence_.empty()) {
       sequence_ += byte;
       const auto value = static_cast<unsigned char>(byte);
-      if (sequence_.size() == 2 && byte != '[') {
+      if (sequence_.size() == 2 && byte != sequences::csi.back()) {
         sequence_.clear();  // ESC and one character: no sequence of ours
       } else if (sequence_.size() > 2 && value >= 0x40 && value <= 0x7e) {
         sequence(steps);
@@ -111,12 +113,12 @@ void SequenceReader::sequence(std::vector<PaintStep>& steps) {
     const std::vector<unsigned> position = parameters_of(body);
     row_ = position[0] == 0 ? 0 : position[0] - 1;
     column_ = position.size() < 2 || position[1] == 0 ? 0 : position[1] - 1;
-  } else if (body == "?25" && (final_byte == 'h' || final_byte == 'l')) {
+  } else if (sequence_ == sequences::show_cursor || sequence_ == sequences::hide_cursor) {
     PaintStep step;
     step.kind = PaintStep::Kind::cursor;
     step.row = row_;
     step.column = column_;
-    step.visible = final_byte == 'h';
+    step.visible = sequence_ == sequences::show_cursor;
     steps.push_back(step);
   }
 }

@@ -6,7 +6,7 @@ std::string_view describe(NoTerminal reason) noexcept {
   switch (reason) {
     case NoTerminal::not_a_terminal: return "standard input or output is not a terminal";
     case NoTerminal::dumb_terminal: return "TERM is unset, empty or dumb";
-    case NoTerminal::no_cursor_addressing: return "the terminal's description has no cursor addressing";
+    case NoTerminal::no_cursor_addressing: return "the terminal's description has no cursor addressing in the form the console sends";
     case NoTerminal::unknown_terminal: return "TERM names a terminal with no description that is not like xterm";
     case NoTerminal::already_open: return "the terminal is held by the console already";
     case NoTerminal::no_settings: return "the terminal's settings could not be read";

@@ -62,7 +62,7 @@ class TerminalDevice {
 enum class NoTerminal : std::uint8_t {
   not_a_terminal,  // standard input or output is no terminal (a pipe, a file)
   dumb_terminal,   // TERM is unset, empty or "dumb": the terminal can do no more than print
-  no_cursor_addressing,  // the terminal's terminfo entry has no cursor addressing (cup)
+  no_cursor_addressing,  // the terminal's terminfo entry has no cursor addressing (cup) as CUP
   unknown_terminal,      // TERM has no terminfo entry and names no terminal like xterm
   already_open,    // another device holds the terminal already
   no_settings,     // the terminal's settings could not be read

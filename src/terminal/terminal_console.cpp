@@ -27,11 +27,16 @@ bool is_character(const Key& key, char lower) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset, const TerminalFacts& facts)
+Capabilities capabilities_of(const TerminalFacts& facts) {
+  return Capabilities{choose_colour_depth(facts), !in_multiplexer(facts)};
+}
+
+TerminalConsole::TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset,
+                                 Capabilities capabilities)
     : device_(std::move(device)),
       codeset_(codeset),
-      depth_(choose_colour_depth(facts)),
-      may_maximize_(!in_multiplexer(facts)),
+      depth_(capabilities.colours),
+      may_maximize_(capabilities.may_maximize),
       keys_(codeset),
       renderer_(codeset, depth_ == ColourDepth::none ? Colours::none : Colours::shown),
       size_(device_->size()),

@@ -28,9 +28,21 @@ namespace quiquadrado::terminal {
 // The hint on the status line while the final screen waits to be closed.
 inline constexpr std::string_view close_hint = "Press any key to close the window.";
 
+// What the console may do on a terminal: stated by a device that knows its terminal (the Windows
+// console, the page's), or drawn from the facts of the environment (capabilities_of).
+struct Capabilities {
+  ColourDepth colours = ColourDepth::direct;  // how the background colour is sent
+  bool may_maximize = true;                   // the terminal's window is the program's to maximise
+};
+
+// The colours the facts allow (choose_colour_depth), and the window ours outside a multiplexer.
+Capabilities capabilities_of(const TerminalFacts& facts);
+
 class TerminalConsole final : public console::Backend {
  public:
-  TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset, const TerminalFacts& facts);
+  TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset, Capabilities capabilities);
+  TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset, const TerminalFacts& facts)
+      : TerminalConsole(std::move(device), codeset, capabilities_of(facts)) {}
 
   void write_text(std::string_view text) override;
   void line_break() override;

@@ -57,8 +57,9 @@ class TerminalDevice {
   virtual void write_error(std::string_view line) = 0;
 };
 
-// Why no device could be had, and so the plain console serves the run: a closed set, each with
-// a text (describe), so that a test or a reader can tell why the plain console was chosen.
+// Why no device could be had, and so the plain console serves the run: a closed set, which the
+// tests name, and of which the platform acts on one (a terminal that is no terminal at all does
+// not echo typed lines). The plain console says nothing of it: its bytes are those of a pipe.
 enum class NoTerminal : std::uint8_t {
   not_a_terminal,  // standard input or output is no terminal (a pipe, a file)
   dumb_terminal,   // TERM is unset, empty or "dumb": the terminal can do no more than print
@@ -70,8 +71,6 @@ enum class NoTerminal : std::uint8_t {
   no_raw_mode,     // the terminal refused raw mode
   no_screen,       // the terminal took no output when the console's screen was set up
 };
-
-std::string_view describe(NoTerminal reason) noexcept;
 
 // Why a terminal with these facts cannot take the console's screen (dumb_terminal,
 // no_cursor_addressing, unknown_terminal), or nothing when it can. Without a terminfo entry the

@@ -21,7 +21,7 @@ std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
   terminal::DeviceOpening opening = open_web_terminal();
   if (opening.device) {
     return std::make_unique<terminal::TerminalConsole>(std::move(opening.device), text::Codeset::utf8,
-                                                       web_terminal_facts());
+                                                       web_terminal_capabilities());
   }
   return std::make_unique<console::PlainBackend>(std::cin, std::cout, std::cerr, codeset);
 }

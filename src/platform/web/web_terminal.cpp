@@ -116,6 +116,7 @@ DeviceOpening open_web_terminal() {
   return {std::make_unique<WebTerminal>(), NoTerminal{}};
 }
 
-terminal::TerminalFacts web_terminal_facts() { return {"xterm-256color", "truecolor", false, false}; }
+// xterm.js takes 24-bit colour, and the page gives the program the whole terminal.
+terminal::Capabilities web_terminal_capabilities() { return {terminal::ColourDepth::direct, true}; }
 
 }  // namespace quiquadrado::platform

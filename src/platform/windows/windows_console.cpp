@@ -337,12 +337,9 @@ terminal::DeviceOpening open_windows_console() {
   return {std::move(device), {}};
 }
 
-terminal::TerminalFacts windows_console_facts() {
-  terminal::TerminalFacts facts;
-  facts.term = "windows-console";
-  facts.colorterm = "truecolor";
-  facts.no_color = terminal::no_color_from_environment();
-  return facts;
+terminal::Capabilities windows_console_capabilities() {
+  const bool no_color = terminal::no_color_from_environment();
+  return terminal::Capabilities{no_color ? terminal::ColourDepth::none : terminal::ColourDepth::direct, true};
 }
 
 }  // namespace quiquadrado::platform

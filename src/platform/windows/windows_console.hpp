@@ -1,7 +1,7 @@
 // The Windows console as a terminal device (windows_console.cpp).
 #pragma once
 
-#include "terminal/facts.hpp"
+#include "terminal/terminal_console.hpp"
 #include "terminal/terminal_device.hpp"
 
 namespace quiquadrado::platform {
@@ -11,8 +11,8 @@ namespace quiquadrado::platform {
 // state cannot be read, no device but the reason (and the console as it was).
 terminal::DeviceOpening open_windows_console();
 
-// What the console is: a Windows console, in 24-bit colour (the nearest of 16 where it takes no
-// sequences) unless NO_COLOR asks for none, outside any multiplexer.
-terminal::TerminalFacts windows_console_facts();
+// What the console may do there: 24-bit colour (the nearest of 16 where the console takes no
+// sequences) unless NO_COLOR asks for none, and the window is the program's to maximise.
+terminal::Capabilities windows_console_capabilities();
 
 }  // namespace quiquadrado::platform

@@ -41,7 +41,7 @@ std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
   terminal::DeviceOpening opening = open_windows_console();
   if (opening.device) {
     return std::make_unique<terminal::TerminalConsole>(std::move(opening.device), text::Codeset::utf8,
-                                                       windows_console_facts());
+                                                       windows_console_capabilities());
   }
   return std::make_unique<console::PlainBackend>(std::cin, std::cout, std::cerr, codeset);
 }

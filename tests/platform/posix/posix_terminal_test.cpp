@@ -78,7 +78,6 @@ TEST(PosixTerminal, NoTerminalOnARedirectedInput) {
     const terminal::DeviceOpening opening = open_terminal_device(terminal::TerminalFacts{term, "", false, false});
     EXPECT_EQ(opening.device, nullptr) << term;
     EXPECT_EQ(opening.reason, terminal::NoTerminal::not_a_terminal) << term;
-    EXPECT_EQ(terminal::describe(opening.reason), "standard input or output is not a terminal");
   }
 }
 

@@ -1,5 +1,6 @@
 // Every escape sequence the program sends to a terminal, and nothing else: the frames, the
-// console, the devices and the tests' terminal all take them from here. The forms are those of
+// console, the devices and the Windows console's sequence reader take them from here (the tests'
+// terminal reads the forms on its own, so that a wrong byte here is seen). The forms are those of
 // ECMA-48 and xterm's control sequences (ctlseqs), which every terminal the console accepts
 // understands; a terminal whose terminfo entry spells them otherwise gets the plain console
 // (platform/posix/terminfo.cpp compares the entry's strings with these).

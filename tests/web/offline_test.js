@@ -146,3 +146,23 @@ test('a new build on the server replaces the kept one, which is then what runs o
     fs.rmSync(folder, { recursive: true, force: true });
   }
 });
+
+// Installable as an app: its manifest read with no error, and nothing that Chromium holds
+// against installing it (a profile's own context: an incognito one never installs).
+test('the served page can be installed as an app', async () => {
+  const server = await startServer(site);
+  const page = await chromium.browser.defaultBrowserContext().newPage();
+  try {
+    await page.goto(server.address);
+    await controlled(page);
+    const session = await page.createCDPSession();
+    const manifest = await session.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    assert.match(manifest.url, /manifest\.webmanifest$/);
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+  } finally {
+    await page.close();
+    await server.stop();
+  }
+});

@@ -1,13 +1,13 @@
 // The page's cost to a user: time from navigation to the first prompt on the screen in headless
-// Chromium (Debian's), the median of several cold loads, and the bytes the page loads, as sent
-// and gzipped (the server sends them as they are; any host that compresses sends about the
-// gzipped figure). A benchmark, not a test: it prints figures and judges nothing.
+// Chromium (Debian's), the median of several cold loads through tools/serve-web, and the bytes
+// the page loads: each file as it is, gzipped and brotli-compressed (the build's twins), and as
+// the server sent it (the coding the browser accepted). A benchmark, not a test: it prints
+// figures and judges nothing.
 //   node bench/web_page_load.js [SITE] [LOADS]     (SITE: build/web/site; LOADS: 10)
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const { launchChromium } = require('../tests/support/chromium.js');
 const { serve } = require('../tools/serve-web');
 
@@ -30,7 +30,7 @@ const loads = Number(process.argv[3] || 10);
     const files = new Map();
     page.on('response', async (response) => {
       try {
-        files.set(new URL(response.url()).pathname, (await response.buffer()).length);
+        files.set(new URL(response.url()).pathname, response.headers()['content-encoding'] || 'identity');
       } catch {
         // a response without a body
       }
@@ -59,15 +59,23 @@ const loads = Number(process.argv[3] || 10);
   const median = times.length % 2 ? times[(times.length - 1) / 2] : (times[times.length / 2 - 1] + times[times.length / 2]) / 2;
   console.log(`first prompt after navigation, ${loads} cold loads: median ${median.toFixed(0)} ms, ` +
               `min ${times[0].toFixed(0)} ms, max ${times[times.length - 1].toFixed(0)} ms`);
-  let raw = 0;
-  let gzipped = 0;
-  for (const [name] of [...loaded].sort()) {
+  const suffixes = { identity: '', gzip: '.gz', br: '.br' };
+  const size = (file) => (fs.existsSync(file) ? fs.statSync(file).size : null);
+  const kb = (bytes) => (bytes === null ? '-' : (bytes / 1024).toFixed(1)).padStart(7);
+  const totals = { raw: 0, gzip: 0, br: 0, sent: 0 };
+  console.log(`  ${'file'.padEnd(22)} ${'as is'.padStart(7)} ${'gzip'.padStart(7)} ${'brotli'.padStart(7)}  sent (KB)`);
+  for (const [name, coding] of [...loaded].sort()) {
     const file = path.join(site, name === '/' ? 'index.html' : name.slice(1));
-    const bytes = fs.readFileSync(file);
-    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
-    raw += bytes.length;
-    gzipped += packed;
-    console.log(`  ${name.padEnd(20)} ${(bytes.length / 1024).toFixed(1).padStart(7)} KB  gzipped ${(packed / 1024).toFixed(1).padStart(6)} KB`);
+    const raw = size(file);
+    // A file with no twin is one that compression does not shrink: it goes as it is.
+    const gzip = size(`${file}.gz`) ?? raw;
+    const br = size(`${file}.br`) ?? raw;
+    const sent = size(file + suffixes[coding]) ?? raw;
+    totals.raw += raw;
+    totals.gzip += gzip;
+    totals.br += br;
+    totals.sent += sent;
+    console.log(`  ${name.padEnd(22)} ${kb(raw)} ${kb(gzip)} ${kb(br)}  ${kb(sent)} ${coding}`);
   }
-  console.log(`everything the page loads: ${(raw / 1024).toFixed(1)} KB, gzipped ${(gzipped / 1024).toFixed(1)} KB`);
+  console.log(`  ${'everything'.padEnd(22)} ${kb(totals.raw)} ${kb(totals.gzip)} ${kb(totals.br)}  ${kb(totals.sent)}`);
 })();

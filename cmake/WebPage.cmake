@@ -1,15 +1,18 @@
-# The page: a static folder, site/, that any web server can serve as it is. web/'s files (the page
-# as shipped), the program's module (quiquadrado.js and quiquadrado.wasm, copied from where the
-# program is built) and xterm.js with its style sheet and fit add-on, copied from node_modules
-# (package.json pins them; npm ci installs them). Nothing is fetched from elsewhere.
+# The page: a static folder, site/, that any web server can serve as it is. Every file of web/
+# (the page as shipped; sw.js there is the text of the service worker that the build completes),
+# the program's module (quiquadrado.js and quiquadrado.wasm, copied from where the program is
+# built) and xterm.js with its style sheet and fit add-on, copied from node_modules (package.json
+# pins them; npm ci installs them). Nothing is fetched from elsewhere. Then cmake/finish_site.js
+# draws the icons, writes the service worker and the files' compressed twins, and the page in one
+# file, quiquadrado.html, beside site/.
 set(site ${CMAKE_BINARY_DIR}/site)
 set(web ${PROJECT_SOURCE_DIR}/web)
 set(node_modules ${PROJECT_SOURCE_DIR}/node_modules)
+set(worker ${web}/sw.js)
+file(GLOB web_files CONFIGURE_DEPENDS ${web}/*)
+list(REMOVE_ITEM web_files ${worker})
 set(page_files
-  ${web}/index.html
-  ${web}/page.js
-  ${web}/panel.js
-  ${web}/panel.css
+  ${web_files}
   ${node_modules}/@xterm/xterm/lib/xterm.js
   ${node_modules}/@xterm/xterm/css/xterm.css
   ${node_modules}/@xterm/addon-fit/lib/addon-fit.js)
@@ -34,4 +37,14 @@ add_custom_command(OUTPUT ${site}/quiquadrado.js ${site}/quiquadrado.wasm
                            ${program_dir}/quiquadrado.js ${program_dir}/quiquadrado.wasm ${site}
                    DEPENDS quiquadrado VERBATIM)
 list(APPEND copies ${site}/quiquadrado.js ${site}/quiquadrado.wasm)
-add_custom_target(page ALL DEPENDS ${copies})
+
+find_program(QQ_NODE node REQUIRED)
+set(single_file ${CMAKE_BINARY_DIR}/quiquadrado.html)
+set(finish ${PROJECT_SOURCE_DIR}/cmake/finish_site.js)
+set(finished ${CMAKE_BINARY_DIR}/site-finished.stamp)
+add_custom_command(OUTPUT ${finished} ${single_file}
+                   BYPRODUCTS ${site}/sw.js
+                   COMMAND ${QQ_NODE} ${finish} ${site} ${worker} ${single_file}
+                   COMMAND ${CMAKE_COMMAND} -E touch ${finished}
+                   DEPENDS ${copies} ${worker} ${finish} VERBATIM)
+add_custom_target(page ALL DEPENDS ${finished} ${single_file})

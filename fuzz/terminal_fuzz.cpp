@@ -4,8 +4,9 @@
 //
 // Whatever the script, the run must end (the script's end is the end of the input), never
 // crash, never send the cursor or a character outside the terminal's size at the time, send
-// no sequence the console does not know, and give the terminal back exactly once, on every
-// ending: a normal end, an error report, Ctrl-C, the end of the input.
+// no sequence the console does not know (the tests' terminal, support/test_terminal.hpp, reads
+// every byte), and give the terminal back exactly once, on every ending: a normal end, an error
+// report, Ctrl-C, the end of the input.
 //
 // Script: byte 0 the columns (1 + b % 120), byte 1 the rows (1 + b % 50), byte 2 the codeset;
 // then one event per tag byte (tag % 8): 0-3 typed bytes (count 1 + next % 16, then those
@@ -14,6 +15,7 @@
 // the end of the input.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@
 #include "console/console.hpp"
 #include "dialogue/dialogue.hpp"
 #include "errors/interrupted.hpp"
+#include "support/test_terminal.hpp"
 #include "terminal/terminal_console.hpp"
 #include "terminal/terminal_device.hpp"
 
@@ -58,8 +61,10 @@ TerminalSize size_from(Script& script) {
 // A terminal that plays the script and checks every byte the console sends it.
 class ScriptedTerminal final : public terminal::TerminalDevice {
  public:
-  ScriptedTerminal(std::string_view input, Script& script, TerminalSize size)
-      : input_(input), script_(script), size_(size) {}
+  ScriptedTerminal(std::string_view input, Script& script, TerminalSize size, text::Codeset codeset)
+      : input_(input), script_(script), size_(size), screen_(size.columns, size.rows) {
+    if (codeset != text::Codeset::utf8) screen_.use_one_byte_characters();
+  }
 
   InputEvent read_input(std::string& bytes, int) override {
     if (ended_ || script_.done()) {
@@ -76,7 +81,7 @@ class ScriptedTerminal final : public terminal::TerminalDevice {
       }
       case 5:
         size_ = size_from(script_);
-        column_ = row_ = 0;
+        screen_.resize(size_.columns, size_.rows);
         return InputEvent::redraw;
       case 6: return InputEvent::timed_out;
       case 7: ended_ = true; return InputEvent::end_of_input;
@@ -94,7 +99,12 @@ class ScriptedTerminal final : public terminal::TerminalDevice {
 
   void write(std::string_view bytes) override {
     if (restores_ > 0) return;  // the normal screen: plain text, no longer ours to check
-    for (const char c : bytes) take(static_cast<unsigned char>(c));
+    try {
+      screen_.receive(bytes);
+    } catch (const std::exception& error) {
+      require(false, "only the console's own sequences and characters, inside the terminal", input_,
+              [&error] { return std::string(error.what()); });
+    }
   }
   TerminalSize size() override { return size_; }
   void maximize() override {}
@@ -105,65 +115,12 @@ class ScriptedTerminal final : public terminal::TerminalDevice {
   int restores() const { return restores_; }
 
  private:
-  void take(unsigned char byte) {
-    if (!sequence_.empty()) {
-      sequence_ += static_cast<char>(byte);
-      if (sequence_.size() == 2) {
-        require(byte == '[', "only CSI sequences are sent", input_);
-      } else if (byte >= 0x40 && byte <= 0x7e) {
-        act();
-        sequence_.clear();
-      } else {
-        require(sequence_.size() < 64, "sequences are short", input_);
-      }
-      return;
-    }
-    if (byte == 0x1b) {
-      sequence_.assign(1, '\x1b');
-    } else if (byte == '\a') {
-      // the bell
-    } else if (byte < 0x20 || byte == 0x7f) {
-      require(false, "no other control character is sent", input_, [byte] { return std::to_string(byte); });
-    } else if (byte < 0x80 || byte >= 0xc0) {  // a character starts here (UTF-8 lead or one byte)
-      require(row_ < size_.rows && column_ < size_.columns, "characters land inside the terminal", input_,
-              [this] { return position(); });
-      ++column_;
-    }
-  }
-
-  void act() {
-    const std::string_view body = std::string_view(sequence_).substr(2, sequence_.size() - 3);
-    const char final_byte = sequence_.back();
-    if (final_byte == 'H') {
-      const std::size_t semicolon = body.find(';');
-      require(semicolon != std::string_view::npos, "CUP has a row and a column", input_);
-      const std::size_t row = std::stoul(std::string(body.substr(0, semicolon)));
-      const std::size_t column = std::stoul(std::string(body.substr(semicolon + 1)));
-      require(row >= 1 && row <= size_.rows && column >= 1 && column <= size_.columns,
-              "the cursor stays inside the terminal", input_,
-              [&] { return std::string(body) + " on " + position(); });
-      row_ = row - 1;
-      column_ = column - 1;
-    } else if (final_byte == 'm' || body == "?25" || body == "?1000" || body == "?1006" || body == "9;1") {
-      // colours, the cursor shown or hidden, mouse reports, the window request
-    } else {
-      require(false, "only the console's own sequences are sent", input_, [this] { return shown(sequence_); });
-    }
-  }
-
-  std::string position() const {
-    return "row " + std::to_string(row_) + ", column " + std::to_string(column_) + " of " +
-           std::to_string(size_.columns) + "x" + std::to_string(size_.rows);
-  }
-
   std::string_view input_;   // the whole script, for reports
   Script& script_;
   TerminalSize size_;
   bool ended_ = false;
   int restores_ = 0;
-  std::string sequence_;     // an escape sequence being read
-  std::size_t row_ = 0;      // the terminal's cursor
-  std::size_t column_ = 0;
+  terminal::testing::TestTerminal screen_;  // what the console has drawn, checked byte by byte
 };
 
 }  // namespace
@@ -176,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const terminal::TerminalSize start = fuzz::size_from(script);
   const text::Codeset codeset = text::all_codesets[script.next() % text::all_codesets.size()];
 
-  auto device = std::make_unique<fuzz::ScriptedTerminal>(input, script, start);
+  auto device = std::make_unique<fuzz::ScriptedTerminal>(input, script, start, codeset);
   fuzz::ScriptedTerminal& terminal = *device;
   const terminal::TerminalFacts facts{"xterm-256color", "truecolor", false, false};
   terminal::TerminalConsole console_backend(std::move(device), codeset, facts);

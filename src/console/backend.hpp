@@ -34,9 +34,9 @@ class Backend {
   // nothing when no line can be delivered (end of input).
   virtual std::optional<std::string> read_line() = 0;
 
-  // Window and colour operations; their results may be ignored by the caller.
-  virtual bool maximize_window(Window window) = 0;
-  virtual Rgb set_background_rgb(Rgb colour) = 0;  // returns the previous background
+  // Window and colour operations: nothing is answered, as nothing that follows depends on them.
+  virtual void maximize_window(Window window) = 0;  // asks the window to fill its place, if it can
+  virtual void set_background_rgb(Rgb colour) = 0;  // the console's background from now on
   virtual void clear_console() = 0;                 // empties the console; cursor to row 1, column 1
 
   // The task-modal error report: a box with the title, an error icon, the text and one OK

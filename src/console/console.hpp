@@ -33,8 +33,8 @@ class Console {
   // with exit status 0. The caller then ends the process with that status.
   void stop_program();
 
-  bool maximize_window(Window window) { return backend_.maximize_window(window); }
-  Rgb set_background_rgb(Rgb colour) { return backend_.set_background_rgb(colour); }
+  void maximize_window(Window window) { backend_.maximize_window(window); }
+  void set_background_rgb(Rgb colour) { backend_.set_background_rgb(colour); }
   void clear_console();
 
   // Shows the error report of a fatal error, then the end-of-run prompt with exit status 1.

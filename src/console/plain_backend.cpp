@@ -84,12 +84,6 @@ std::optional<std::string> PlainBackend::read_line() {
   return line;
 }
 
-Rgb PlainBackend::set_background_rgb(Rgb colour) {
-  const Rgb previous = background_;
-  background_ = colour;
-  return previous;
-}
-
 void PlainBackend::report_error(std::string_view title, std::string_view text) {
   if (!at_line_start_) line_break();
   out_.flush();

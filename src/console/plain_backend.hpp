@@ -41,8 +41,9 @@ class PlainBackend final : public Backend {
   // blanks, nothing past the 128th character). No bytes at all before the end of the input: no line.
   std::optional<std::string> read_line() override;
 
-  bool maximize_window(Window) override { return false; }
-  Rgb set_background_rgb(Rgb colour) override;
+  // Text on a stream has no window and no colours.
+  void maximize_window(Window) override {}
+  void set_background_rgb(Rgb) override {}
   void clear_console() override {}
 
   void report_error(std::string_view title, std::string_view text) override;
@@ -57,7 +58,6 @@ class PlainBackend final : public Backend {
   std::ostream& err_;         // the error report
   text::Codeset codeset_;     // codeset of all three streams
   InputWait wait_for_input_;  // waits for a non-blocking input, or empty
-  Rgb background_{};          // what set_background_rgb last set
   bool at_line_start_ = true; // nothing written on the current output line yet
   bool echo_typed_lines_ = true;  // write each typed line after its prompt
 };

@@ -28,8 +28,8 @@ class TranscribedBackend final : public Backend {
   void write_text(std::string_view text) override;
   void line_break() override;
   std::optional<std::string> read_line() override;
-  bool maximize_window(Window window) override { return shown_->maximize_window(window); }
-  Rgb set_background_rgb(Rgb colour) override { return shown_->set_background_rgb(colour); }
+  void maximize_window(Window window) override { shown_->maximize_window(window); }
+  void set_background_rgb(Rgb colour) override { shown_->set_background_rgb(colour); }
   void clear_console() override { shown_->clear_console(); }
   void report_error(std::string_view title, std::string_view text) override;
   void end_of_run(std::string_view title, int exit_status) override;

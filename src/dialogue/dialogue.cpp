@@ -42,11 +42,10 @@ TailProbabilities tail_probabilities(float typed_alpha) {
 }
 
 void prepare_screen(console::Console& console) {
-  // What the window and colour operations answer changes nothing: the banner is written anyway.
-  static_cast<void>(console.maximize_window(console::Window::main));
-  static_cast<void>(console.set_background_rgb(background));
+  console.maximize_window(console::Window::main);
+  console.set_background_rgb(background);
   console.clear_console();
-  static_cast<void>(console.maximize_window(console::Window::console));
+  console.maximize_window(console::Window::console);
   console.clear_console();
   for (std::string_view row : banner_rows) console.write_record(row);
 }

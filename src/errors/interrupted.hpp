@@ -7,4 +7,8 @@ namespace quiquadrado {
 
 struct Interrupted {};
 
+// The status of a run ended by Ctrl-C where no signal can end it (Windows, a web page): what a
+// POSIX shell reports for a program ended by SIGINT, 128 + 2.
+inline constexpr int interrupted_status = 130;
+
 }  // namespace quiquadrado

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "terminal/sequences.hpp"
+
 namespace quiquadrado::terminal {
 
 namespace {
@@ -57,13 +59,6 @@ console::Rgb xterm_palette_colour(int index) {
   return console::Rgb{grey, grey, grey};
 }
 
-int squared_distance(console::Rgb a, console::Rgb b) {
-  const int red = a.red - b.red;
-  const int green = a.green - b.green;
-  const int blue = a.blue - b.blue;
-  return red * red + green * green + blue * blue;
-}
-
 // sRGB to XYZ by the sRGB primaries (IEC 61966-2-1), relative to the D65 white of the same
 // matrix, then to L*a*b*.
 Lab cielab(console::Rgb colour) {
@@ -88,12 +83,11 @@ double cielab_distance(console::Rgb a, console::Rgb b) {
   return std::sqrt(lightness * lightness + red_green * red_green + yellow_blue * yellow_blue);
 }
 
-// The lowest index wins a tie, so the cube wins over the grey ramp.
-int nearest_256_colour(console::Rgb colour) {
-  int best = cube_start;
-  double best_distance = cielab_distance(colour, xterm_palette_colour(cube_start));
-  for (int index = cube_start + 1; index < palette_size; ++index) {
-    const double distance = cielab_distance(colour, xterm_palette_colour(index));
+std::size_t nearest_colour(console::Rgb colour, std::span<const console::Rgb> table) {
+  std::size_t best = 0;
+  double best_distance = cielab_distance(colour, table[0]);
+  for (std::size_t index = 1; index < table.size(); ++index) {
+    const double distance = cielab_distance(colour, table[index]);
     if (distance < best_distance) {
       best_distance = distance;
       best = index;
@@ -102,11 +96,21 @@ int nearest_256_colour(console::Rgb colour) {
   return best;
 }
 
+// The lowest index wins a tie, so the cube wins over the grey ramp.
+int nearest_256_colour(console::Rgb colour) {
+  static const std::array<console::Rgb, palette_size - cube_start> palette = [] {
+    std::array<console::Rgb, palette_size - cube_start> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = xterm_palette_colour(cube_start + static_cast<int>(i));
+    return colours;
+  }();
+  return cube_start + static_cast<int>(nearest_colour(colour, palette));
+}
+
 std::string colour_sequence(console::Rgb background, ColourDepth depth) {
-  std::string sgr = "\x1b[0;";
+  std::string sgr;
   switch (depth) {
     case ColourDepth::direct:
-      sgr += "38;2;255;255;255;48;2;";
+      sgr = sequences::white_on_direct;
       sgr += std::to_string(background.red);
       sgr += ';';
       sgr += std::to_string(background.green);
@@ -114,15 +118,11 @@ std::string colour_sequence(console::Rgb background, ColourDepth depth) {
       sgr += std::to_string(background.blue);
       break;
     case ColourDepth::indexed_256:
-      sgr += "38;5;231;48;5;";  // 231: white of the cube, whatever the theme's palette
+      sgr = sequences::white_on_indexed;  // the cube's white, whatever the theme's palette
       sgr += std::to_string(nearest_256_colour(background));
       break;
-    case ColourDepth::basic_16:
-      // White, then bright white where the terminal knows it (one that does not ignores 97),
-      // on blue.
-      sgr += "37;97;44";
-      break;
-    case ColourDepth::none: return "\x1b[0m";
+    case ColourDepth::basic_16: return std::string(sequences::white_on_blue);
+    case ColourDepth::none: return std::string(sequences::reset_attributes);
   }
   sgr += 'm';
   return sgr;

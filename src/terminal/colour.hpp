@@ -5,7 +5,9 @@
 // light terminal theme.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "console/backend.hpp"
@@ -35,9 +37,6 @@ ColourDepth choose_colour_depth(const TerminalFacts& facts);
 // 6x6x6 cube (16-231) and the grey ramp (232-255).
 console::Rgb xterm_palette_colour(int index);
 
-// Squared distance between two colours in RGB.
-int squared_distance(console::Rgb a, console::Rgb b);
-
 // A colour in CIELAB (CIE 1976 L*a*b*, D65 white): lightness 0 to 100 and two opponent axes, in
 // which equal distances look about equally different.
 struct Lab {
@@ -52,6 +51,10 @@ Lab cielab(console::Rgb colour);
 // How different two sRGB colours look: the CIE 1976 colour difference, the distance between
 // them in CIELAB (about 2.3 is the smallest difference the eye notices).
 double cielab_distance(console::Rgb a, console::Rgb b);
+
+// The index of the colour in table that looks nearest to colour (by CIELAB distance); the lower
+// index wins a tie. Every choice of a nearest colour goes through here.
+std::size_t nearest_colour(console::Rgb colour, std::span<const console::Rgb> table);
 
 // Index of the xterm 256-colour palette (its 6x6x6 cube, 16-231, and grey ramp, 232-255)
 // nearest to colour by CIELAB distance; the lower index wins a tie.

@@ -21,12 +21,14 @@ struct TerminalSize {
 // allocate without bound.
 inline constexpr std::size_t largest_dimension = 1000;
 
-// What the terminal's own description, its terminfo entry, says it can do.
+// What the terminal's own description, its terminfo entry, says it can do in the forms the
+// console sends (terminal/sequences.hpp): a capability spelled otherwise counts as none.
 struct TerminalDescription {
-  int colours = 0;                 // `colors`: how many colours it shows; 0 when it names none
+  int colours = 0;                 // `colors`: how many colours it shows; 0 when it names none or
+                                   // its `setab` is not SGR
   bool direct_colour = false;      // `RGB` or `Tc`: it takes 24-bit colour
-  bool alternate_screen = false;   // `smcup`: it has a screen of its own for full-screen programs
-  bool cursor_addressing = false;  // `cup`: the cursor can be put on any cell
+  bool alternate_screen = false;   // `smcup`/`rmcup` are ALTSCR: a screen for full-screen programs
+  bool cursor_addressing = false;  // `cup` is CUP: the cursor can be put on any cell
   friend bool operator==(const TerminalDescription&, const TerminalDescription&) = default;
 };
 

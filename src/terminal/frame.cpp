@@ -3,27 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "terminal/sequences.hpp"
+
 namespace quiquadrado::terminal {
 
 namespace {
-
-constexpr std::string_view hide_cursor = "\x1b[?25l";
-constexpr std::string_view show_cursor = "\x1b[?25h";
-
-// The styles other than the console's own use the 16 ANSI colours, which every colour terminal
-// has; each starts with a reset. Bright colours (90-107) follow their plain ones, for terminals
-// that know them.
-constexpr std::string_view box_colours = "\x1b[0;30;47m";               // black on light grey
-constexpr std::string_view box_title_colours = "\x1b[0;1;37;97;44m";    // bold white on blue
-constexpr std::string_view error_icon_colours = "\x1b[0;1;37;97;41m";   // bold white on red
-constexpr std::string_view warning_icon_colours = "\x1b[0;30;43;103m";  // black on yellow
-constexpr std::string_view focused_colours = "\x1b[0;1;7;30;47m";       // reversed: light on black
-constexpr std::string_view status_colours = "\x1b[0;30;47m";            // black on light grey
-
-// Without colours: the terminal's own, reversed or bold where a style must stand out.
-constexpr std::string_view plain = "\x1b[0m";
-constexpr std::string_view reversed = "\x1b[0;7m";
-constexpr std::string_view bold = "\x1b[0;1m";
 
 struct GlyphBytes {
   std::string_view utf8;   // the line-drawing character
@@ -82,29 +66,30 @@ std::string_view style_sequence(Style style, std::string_view console_colours, C
   if (colours == Colours::none) {
     switch (style) {
       case Style::console:
-      case Style::box: return plain;
+      case Style::box: return sequences::reset_attributes;
       case Style::box_title:
       case Style::focused_button:
-      case Style::status: return reversed;
+      case Style::status: return sequences::reversed;
       case Style::error_icon:
-      case Style::warning_icon: return bold;
+      case Style::warning_icon: return sequences::bold;
     }
-    return plain;
+    return sequences::reset_attributes;
   }
+  // Bright colours (90-107) follow their plain ones, for terminals that know them.
   switch (style) {
     case Style::console: return console_colours;
-    case Style::box: return box_colours;
-    case Style::box_title: return box_title_colours;
-    case Style::error_icon: return error_icon_colours;
-    case Style::warning_icon: return warning_icon_colours;
-    case Style::focused_button: return focused_colours;
-    case Style::status: return status_colours;
+    case Style::box: return sequences::black_on_light_grey;
+    case Style::box_title: return sequences::bold_white_on_blue;
+    case Style::error_icon: return sequences::bold_white_on_red;
+    case Style::warning_icon: return sequences::black_on_yellow;
+    case Style::focused_button: return sequences::reversed_black_on_light_grey;  // light on black
+    case Style::status: return sequences::black_on_light_grey;
   }
   return console_colours;
 }
 
 FrameRenderer::FrameRenderer(text::Codeset codeset, Colours colours)
-    : line_drawing_(codeset == text::Codeset::utf8), colours_(colours), console_colours_("\x1b[0m") {
+    : line_drawing_(codeset == text::Codeset::utf8), colours_(colours), console_colours_(sequences::reset_attributes) {
   for (std::size_t code = 0; code < characters_.size(); ++code) {
     const auto byte = static_cast<unsigned char>(code);
     if (byte < 0x20 || byte == 0x7f) {
@@ -146,11 +131,7 @@ std::string FrameRenderer::shown_text(std::string_view cp1252) const {
 
 void FrameRenderer::move_to(std::string& out, std::size_t row, std::size_t column) {
   if (pen_row_ == row && pen_column_ == column) return;
-  out += "\x1b[";
-  out += std::to_string(row + 1);
-  out += ';';
-  out += std::to_string(column + 1);
-  out += 'H';
+  sequences::append_cursor_position(out, row + 1, column + 1);
   pen_row_ = row;
   pen_column_ = column;
 }
@@ -178,7 +159,7 @@ std::string FrameRenderer::update(const Frame& next) {
     if (first == next.width()) continue;
     if (!drawing) {
       drawing = true;
-      if (cursor_shown_ != false) out += hide_cursor;
+      if (cursor_shown_ != false) out += sequences::hide_cursor;
       cursor_shown_ = false;
     }
     move_to(out, row, first);
@@ -197,10 +178,10 @@ std::string FrameRenderer::update(const Frame& next) {
 
   if (next.cursor_visible) {
     move_to(out, std::min(next.cursor_row, next.height() - 1), std::min(next.cursor_column, next.width() - 1));
-    if (cursor_shown_ != true) out += show_cursor;
+    if (cursor_shown_ != true) out += sequences::show_cursor;
     cursor_shown_ = true;
   } else if (cursor_shown_ != false) {
-    out += hide_cursor;
+    out += sequences::hide_cursor;
     cursor_shown_ = false;
   }
   shown_ = next;

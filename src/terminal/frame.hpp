@@ -2,13 +2,8 @@
 // line-drawing glyphs in a few named styles, with the cursor. Frames hold no escape sequences;
 // FrameRenderer turns the difference between the frame on the terminal and the next one into
 // the bytes that bring the terminal there (as termbox does with its front and back buffers), so
-// that a keystroke costs a few bytes and a box closing repaints only the cells it covered.
-//
-// Sequences sent:
-//   CUP      ESC [ row ; column H   cursor to a 1-based row and column
-//   SGR      ESC [ ... m            attributes and colours, each style's sequence starting with 0
-//                                   (reset) so that no attribute leaks from one style to the next
-//   DECTCEM  ESC [ ? 25 l / h       hide / show the cursor: hidden while cells are drawn
+// that a keystroke costs a few bytes and a box closing repaints only the cells it covered. It
+// sends CUP, SGR and DECTCEM (terminal/sequences.hpp).
 #pragma once
 
 #include <array>

@@ -4,7 +4,8 @@
 //                                           markers (ESC [ 200 ~)
 //   ESC [ [ letter                          the Linux console's F1 to F5
 //   ESC [ < b ; x ; y M / m                 SGR mouse report: button b pressed (M) or released
-//                                           (m) at column x, row y, both counted from 1
+//                                           (m) at column x, row y, both counted from 1 (once
+//                                           asked for: terminal/sequences.hpp)
 //   ESC O parameters final                  SS3: arrows and F1-F4 in application mode
 //   ESC byte                                Alt with a key
 // Parameter bytes are 0x30-0x3F, intermediates 0x20-0x2F, the final byte 0x40-0x7E. As in
@@ -14,11 +15,13 @@
 
 #include <algorithm>
 
+#include "terminal/sequences.hpp"
+
 namespace quiquadrado::terminal {
 
 namespace {
 
-constexpr unsigned char escape_byte = 0x1b;
+constexpr auto escape_byte = static_cast<unsigned char>(sequences::escape);
 constexpr unsigned char delete_byte = 0x7f;
 constexpr std::size_t sequence_limit = 64;  // counts saturate here; nothing is stored
 constexpr std::uint32_t parameter_limit = 100000;  // numeric parameters saturate here
@@ -192,7 +195,7 @@ void KeyDecoder::control(unsigned char byte) {
     case '\t': push(KeyKind::tab); return;
     case 0x01: push(KeyKind::home); return;           // Ctrl-A
     case 0x02: push(KeyKind::left); return;           // Ctrl-B
-    case 0x03: push(KeyKind::interrupt); return;      // Ctrl-C
+    case 0x03: keys_.push_front(Key{KeyKind::interrupt, 0, 0, 0}); return;  // Ctrl-C: ahead of every key
     case 0x04: push(KeyKind::end_of_input); return;   // Ctrl-D
     case 0x05: push(KeyKind::end); return;            // Ctrl-E
     case 0x06: push(KeyKind::right); return;          // Ctrl-F

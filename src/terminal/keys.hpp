@@ -31,7 +31,8 @@ enum class KeyKind : std::uint8_t {
   repaint,       // Ctrl-L
   mouse_press,   // a mouse button pressed (SGR report ESC [ < b ; x ; y M)
   escape,        // the Escape key alone: ESC with nothing after it within the wait
-  interrupt,     // Ctrl-C
+  interrupt,     // Ctrl-C, put ahead of the keys not yet taken, as a terminal's interrupt
+                 // character goes ahead of type-ahead
   end_of_input,  // Ctrl-D
   ignored,       // any other control character, escape sequence or mouse report
 };
@@ -51,7 +52,7 @@ class KeyDecoder {
 
   // Takes one byte as the terminal sent it.
   void feed(unsigned char byte);
-  // The next complete key, in the order typed.
+  // The next complete key, in the order typed (but Ctrl-C first).
   std::optional<Key> next();
   // True while an escape sequence has started and not ended: the caller waits briefly for its
   // next byte and calls escape_timeout() if none comes.

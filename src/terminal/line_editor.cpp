@@ -99,7 +99,7 @@ EditResult LineEditor::apply(const Key& key) {
     case KeyKind::kill_word: return kill_word();
     case KeyKind::enter: return EditResult::done;
     case KeyKind::end_of_input: return end_of_input();
-    case KeyKind::interrupt: return EditResult::interrupt;
+    case KeyKind::interrupt:  // the console's to act on, before any editing
     case KeyKind::back_tab:
     case KeyKind::repaint:
     case KeyKind::mouse_press:

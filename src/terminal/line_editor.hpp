@@ -21,7 +21,6 @@ enum class EditResult : std::uint8_t {
   bell,       // refused: ring the bell
   done,       // Enter: the line is complete
   no_line,    // Ctrl-D on an empty line: no line can be delivered
-  interrupt,  // Ctrl-C: end the run at once
 };
 
 class LineEditor {

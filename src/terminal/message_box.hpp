@@ -1,6 +1,6 @@
 // Message boxes drawn inside the console: a frame, a title row, an icon beside the text and a
 // row of buttons, of which one has the focus. The layout is pure and shared by every back end
-// that draws its boxes itself; the terminal paints it into a frame (terminal_box.hpp).
+// that draws its boxes itself; the terminal paints it into a frame (box_painting.hpp).
 //
 //   +-----------------------------------------------+
 //   | quiquadrado                                   |   title row

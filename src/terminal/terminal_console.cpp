@@ -1,7 +1,5 @@
-// Sent here besides the frames (see frame.hpp):
-//   BEL                            0x07, the bell
-//   ESC [ ? 1000 h, ESC [ ? 1006 h  mouse presses reported, in SGR form, while a box is drawn
-//   ESC [ ? 1006 l, ESC [ ? 1000 l  and no longer once it is gone (the device's restore too)
+// Sent here besides the frames: the bell, and mouse reports on while a box is drawn and off
+// once it is gone (terminal/sequences.hpp).
 #include "terminal/terminal_console.hpp"
 
 #include <algorithm>
@@ -11,17 +9,13 @@
 
 #include "errors/interrupted.hpp"
 #include "errors/output_error.hpp"
+#include "terminal/sequences.hpp"
 
 namespace quiquadrado::terminal {
 
 namespace {
 
-constexpr std::string_view bell = "\a";
-// xterm mouse reporting: button presses (1000), reported in SGR form (1006).
-constexpr std::string_view mouse_on = "\x1b[?1000h\x1b[?1006h";
-constexpr std::string_view mouse_off = "\x1b[?1006l\x1b[?1000l";
 constexpr int escape_wait_ms = 50;  // how long an ESC waits for the rest of its sequence
-constexpr unsigned char ctrl_c = 0x03;
 
 constexpr std::size_t yes_button = 0;
 constexpr std::size_t no_button = 1;
@@ -33,11 +27,16 @@ bool is_character(const Key& key, char lower) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset, const TerminalFacts& facts)
+Capabilities capabilities_of(const TerminalFacts& facts) {
+  return Capabilities{choose_colour_depth(facts), !in_multiplexer(facts)};
+}
+
+TerminalConsole::TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset,
+                                 Capabilities capabilities)
     : device_(std::move(device)),
       codeset_(codeset),
-      depth_(choose_colour_depth(facts)),
-      may_maximize_(!in_multiplexer(facts)),
+      depth_(capabilities.colours),
+      may_maximize_(capabilities.may_maximize),
       keys_(codeset),
       renderer_(codeset, depth_ == ColourDepth::none ? Colours::none : Colours::shown),
       size_(device_->size()),
@@ -90,7 +89,7 @@ void TerminalConsole::present() {
   // Mouse reports while a drawn box waits for its buttons, and only then.
   const bool mouse = box_.has_value();
   if (mouse != mouse_reporting_) {
-    bytes = mouse ? mouse_on : mouse_off;
+    bytes = mouse ? sequences::mouse_on : sequences::mouse_off;
     mouse_reporting_ = mouse;
   }
   bytes += renderer_.update(shown_);
@@ -103,7 +102,7 @@ void TerminalConsole::show_pending() {
   if (frame_pending_) present();
   if (bell_pending_) {
     bell_pending_ = false;
-    device_->write(bell);
+    device_->write(sequences::bell);
   }
 }
 
@@ -122,6 +121,9 @@ void TerminalConsole::interrupt() {
 std::optional<Key> TerminalConsole::next_key() {
   for (;;) {
     if (std::optional<Key> key = keys_.next()) {
+      // Ctrl-C, wherever the console waits, ends the run at once: the decoder puts it ahead of
+      // anything typed before it.
+      if (key->kind == KeyKind::interrupt) interrupt();
       // Ctrl-L, wherever the console waits: the whole screen again, from the screen model, over
       // whatever another program wrote on it.
       if (key->kind == KeyKind::repaint) {
@@ -137,9 +139,6 @@ std::optional<Key> TerminalConsole::next_key() {
     const InputEvent event = device_->read_input(input_, keys_.in_escape() ? escape_wait_ms : -1);
     switch (event) {
       case InputEvent::bytes:
-        // Ctrl-C ends the run at once, ahead of anything typed before it, as a terminal's
-        // interrupt character would.
-        if (input_.find(static_cast<char>(ctrl_c)) != std::string::npos) interrupt();
         for (const char c : input_) keys_.feed(static_cast<unsigned char>(c));
         break;
       case InputEvent::timed_out: keys_.escape_timeout(); break;
@@ -178,7 +177,6 @@ std::optional<std::string> TerminalConsole::read_line() {
       case EditResult::unchanged: break;
       case EditResult::changed: frame_pending_ = true; break;
       case EditResult::bell: bell_pending_ = true; break;
-      case EditResult::interrupt: interrupt();
       case EditResult::no_line:
         reading_ = false;
         frame_pending_ = true;
@@ -199,23 +197,15 @@ std::optional<std::string> TerminalConsole::read_line() {
 // a multiplexer. The console window is the alternate screen, which always fills the terminal;
 // either way the console takes the terminal's size as it is now (a maximised window reports its
 // new size later, as a resize).
-bool TerminalConsole::maximize_window(console::Window window) {
-  bool done = true;
-  if (window == console::Window::main) {
-    done = may_maximize_;
-    if (may_maximize_) device_->maximize();
-  }
+void TerminalConsole::maximize_window(console::Window window) {
+  if (window == console::Window::main && may_maximize_) device_->maximize();
   size_ = device_->size();
   frame_pending_ = true;
-  return done;
 }
 
-console::Rgb TerminalConsole::set_background_rgb(console::Rgb colour) {
-  const console::Rgb previous = background_;
-  background_ = colour;
+void TerminalConsole::set_background_rgb(console::Rgb colour) {
   renderer_.set_console_colours(colour_sequence(colour, depth_));
   frame_pending_ = true;
-  return previous;
 }
 
 // Every cell is written again, as a blank in the background colour: erasing (ED) would leave
@@ -238,7 +228,6 @@ void TerminalConsole::report_error(std::string_view title, std::string_view text
         (key->kind == KeyKind::character && key->character == ' ') || clicked_button(*key)) {
       break;
     }
-    if (key->kind == KeyKind::interrupt) interrupt();
   }
   box_.reset();
   frame_pending_ = true;
@@ -270,8 +259,7 @@ void TerminalConsole::end_of_run(std::string_view title, int exit_status) {
     // The final screen stays until the user closes it: any key, or closing the terminal.
     status_ = close_hint;
     frame_pending_ = true;
-    const std::optional<Key> key = next_key();
-    if (key && key->kind == KeyKind::interrupt) interrupt();
+    next_key();
     status_.clear();
   }
   close_window();
@@ -295,8 +283,6 @@ std::size_t TerminalConsole::ask_yes_or_no() {
       return yes_button;
     } else if (is_character(*key, 'n')) {
       return no_button;
-    } else if (key->kind == KeyKind::interrupt) {
-      interrupt();
     }
   }
 }

@@ -28,15 +28,27 @@ namespace quiquadrado::terminal {
 // The hint on the status line while the final screen waits to be closed.
 inline constexpr std::string_view close_hint = "Press any key to close the window.";
 
+// What the console may do on a terminal: stated by a device that knows its terminal (the Windows
+// console, the page's), or drawn from the facts of the environment (capabilities_of).
+struct Capabilities {
+  ColourDepth colours = ColourDepth::direct;  // how the background colour is sent
+  bool may_maximize = true;                   // the terminal's window is the program's to maximise
+};
+
+// The colours the facts allow (choose_colour_depth), and the window ours outside a multiplexer.
+Capabilities capabilities_of(const TerminalFacts& facts);
+
 class TerminalConsole final : public console::Backend {
  public:
-  TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset, const TerminalFacts& facts);
+  TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset, Capabilities capabilities);
+  TerminalConsole(std::unique_ptr<TerminalDevice> device, text::Codeset codeset, const TerminalFacts& facts)
+      : TerminalConsole(std::move(device), codeset, capabilities_of(facts)) {}
 
   void write_text(std::string_view text) override;
   void line_break() override;
   std::optional<std::string> read_line() override;
-  bool maximize_window(console::Window window) override;
-  console::Rgb set_background_rgb(console::Rgb colour) override;
+  void maximize_window(console::Window window) override;
+  void set_background_rgb(console::Rgb colour) override;
   void clear_console() override;
   void report_error(std::string_view title, std::string_view text) override;
   void end_of_run(std::string_view title, int exit_status) override;
@@ -77,7 +89,6 @@ class TerminalConsole final : public console::Backend {
   std::optional<MessageBox> box_;           // the message box over the view
   std::string status_;                      // the status line's text, empty for none
   std::string report_;                      // the error report's line, empty for none
-  console::Rgb background_{};                        // the background last set
   std::string input_;                       // typed bytes read and not yet decoded
   bool input_ended_ = false;                // no more bytes will come
   bool frame_pending_ = false;              // keys changed what is shown: draw before waiting

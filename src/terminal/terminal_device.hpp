@@ -17,28 +17,8 @@
 
 namespace quiquadrado::terminal {
 
-// The screen a device draws on, for a terminal that has an alternate screen (every device but
-// the Windows console's):
-//   enter    ESC [ ? 1049 h   ALTSCR on: the alternate screen, the cursor saved; the terminal's
-//                             own screen is left as it was
-//            ESC [ ? 7 l      DECAWM off: writing the last column never scrolls
-//   restore  ESC [ ? 1006 l   no mouse reports in SGR form,
-//            ESC [ ? 1000 l   nor of presses (a box may have asked for them)
-//            ESC [ ? 25 h     DECTCEM on: the cursor shown (frames may have hidden it)
-//            ESC [ 0 m        SGR 0: colours and attributes reset
-//            ESC [ ? 7 h      DECAWM on
-//            ESC [ ? 1049 l   ALTSCR off: back to the terminal's own screen and cursor
-inline constexpr std::string_view enter_screen_sequence = "\x1b[?1049h\x1b[?7l";
-inline constexpr std::string_view restore_screen_sequence =
-    "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[?1049l";
-// A terminal whose description has no alternate screen (vt100) is drawn on its normal screen, and
-// what follows the run starts on an empty screen:
-//   enter    ESC [ ? 7 l      DECAWM off
-//   restore  as above, then   ESC [ H (CUP home) and ESC [ 2 J (ED: the whole screen erased, in
-//                             the default colours after SGR 0) in place of ALTSCR off
-inline constexpr std::string_view enter_normal_screen_sequence = "\x1b[?7l";
-inline constexpr std::string_view restore_normal_screen_sequence =
-    "\x1b[?1006l\x1b[?1000l\x1b[?25h\x1b[0m\x1b[?7h\x1b[H\x1b[2J";
+// A device draws the console on the terminal's alternate screen where it has one, else on its
+// normal screen; the sequences that enter and give back each are in terminal/sequences.hpp.
 
 enum class InputEvent : std::uint8_t {
   bytes,         // typed bytes were appended
@@ -77,12 +57,13 @@ class TerminalDevice {
   virtual void write_error(std::string_view line) = 0;
 };
 
-// Why no device could be had, and so the plain console serves the run: a closed set, each with
-// a text (describe), so that a test or a reader can tell why the plain console was chosen.
+// Why no device could be had, and so the plain console serves the run: a closed set, which the
+// tests name, and of which the platform acts on one (a terminal that is no terminal at all does
+// not echo typed lines). The plain console says nothing of it: its bytes are those of a pipe.
 enum class NoTerminal : std::uint8_t {
   not_a_terminal,  // standard input or output is no terminal (a pipe, a file)
   dumb_terminal,   // TERM is unset, empty or "dumb": the terminal can do no more than print
-  no_cursor_addressing,  // the terminal's terminfo entry has no cursor addressing (cup)
+  no_cursor_addressing,  // the terminal's terminfo entry has no cursor addressing (cup) as CUP
   unknown_terminal,      // TERM has no terminfo entry and names no terminal like xterm
   already_open,    // another device holds the terminal already
   no_settings,     // the terminal's settings could not be read
@@ -90,8 +71,6 @@ enum class NoTerminal : std::uint8_t {
   no_raw_mode,     // the terminal refused raw mode
   no_screen,       // the terminal took no output when the console's screen was set up
 };
-
-std::string_view describe(NoTerminal reason) noexcept;
 
 // Why a terminal with these facts cannot take the console's screen (dumb_terminal,
 // no_cursor_addressing, unknown_terminal), or nothing when it can. Without a terminfo entry the

@@ -233,13 +233,4 @@ void InputDecoder::finish(std::string& out) {
   highest_ = 0xBF;
 }
 
-std::string decode(std::string_view bytes, Codeset codeset) {
-  InputDecoder decoder(codeset);
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char c : bytes) decoder.feed(static_cast<unsigned char>(c), out);
-  decoder.finish(out);
-  return out;
-}
-
 }  // namespace quiquadrado::text

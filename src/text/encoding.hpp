@@ -50,7 +50,4 @@ class InputDecoder {
   unsigned char highest_ = 0xBF;  // highest byte accepted as the next continuation
 };
 
-// A whole typed line (bytes of the device) in Windows-1252.
-std::string decode(std::string_view bytes, Codeset codeset);
-
 }  // namespace quiquadrado::text

@@ -1,28 +1,12 @@
-# Reads every source file under SOURCE_DIR and fails when one includes a project header that
-# its folder may not use, or when a file outside platform/ tests _WIN32 or __EMSCRIPTEN__ (or
-# main.cpp any #if): what a library lacks is asked of the library's feature macros. No file
-# under the folders of OTHER_DIRS may test a platform either.
-#
-#   errors             errors
-#   quantiles          errors
-#   exact              errors, exact
-#   text               errors, text
-#   console            errors, text, console
-#   terminal           errors, text, console, terminal
-#   platform/NAME      errors, text, console, terminal, platform/NAME; platform/web also exact
-#   dialogue           errors, text, console, quantiles, dialogue
-#   main.cpp           anything but terminal and platform: it knows only the console's face
-#
-# Nothing includes dialogue but main.cpp.
+# Reads every source file under SOURCE_DIR and fails when one includes a project header of a
+# folder that its own folder's targets do not link (the list of each, LAYERS, is made from the
+# links by tests/architecture/CMakeLists.txt), or when a file outside platform/ tests _WIN32 or
+# __EMSCRIPTEN__ (or main.cpp any #if): what a library lacks is asked of the library's feature
+# macros. A file of platform/NAME may use its own system's folder and platform/'s own headers,
+# not another system's. No file under the folders of OTHER_DIRS may test a platform either.
 cmake_minimum_required(VERSION 3.25)
 
-set(allowed_errors errors)
-set(allowed_quantiles errors quantiles)
-set(allowed_exact errors exact)
-set(allowed_text errors text)
-set(allowed_console errors text console)
-set(allowed_terminal errors text console terminal)
-set(allowed_dialogue errors text console quantiles dialogue)
+include(${LAYERS})
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.hpp)
 set(faults 0)
@@ -30,12 +14,10 @@ foreach(source IN LISTS sources)
   string(REGEX MATCH "^[^/]+" layer "${source}")
   if(layer STREQUAL "platform")
     string(REGEX MATCH "^platform/[^/]+" own "${source}")
-    set(allowed errors text console terminal ${own})
-    if(own STREQUAL "platform/web")  # the page's variance-factor test
-      list(APPEND allowed exact)
+    if(own STREQUAL source)  # platform/'s own header
+      set(own "")
     endif()
-  elseif(source STREQUAL "main.cpp")
-    set(allowed errors text console quantiles dialogue)
+    set(allowed ${allowed_platform} ${own})
   elseif(DEFINED allowed_${layer})
     set(allowed ${allowed_${layer}})
   else()
@@ -47,7 +29,7 @@ foreach(source IN LISTS sources)
   file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
-    if(header MATCHES "^platform/")
+    if(header MATCHES "^platform/[^/]+/")
       string(REGEX MATCH "^platform/[^/]+" used "${header}")
     else()
       string(REGEX MATCH "^[^/]+" used "${header}")

@@ -143,8 +143,8 @@ class UnwritableScreen final : public console::Backend {
   void write_text(std::string_view) override { throw OutputError("the terminal takes no more"); }
   void line_break() override { throw OutputError("the terminal takes no more"); }
   std::optional<std::string> read_line() override { return std::nullopt; }
-  bool maximize_window(console::Window) override { return true; }
-  console::Rgb set_background_rgb(console::Rgb colour) override { return colour; }
+  void maximize_window(console::Window) override {}
+  void set_background_rgb(console::Rgb) override {}
   void clear_console() override {}
   void report_error(std::string_view, std::string_view) override {}
   void end_of_run(std::string_view, int) override {}

@@ -170,14 +170,12 @@ class RecordingBackend final : public console::Backend {
   void write_text(std::string_view text) override { calls.push_back("text " + std::string(text.substr(0, 8))); }
   void line_break() override { calls.emplace_back("break"); }
   std::optional<std::string> read_line() override { return std::nullopt; }
-  bool maximize_window(console::Window window) override {
+  void maximize_window(console::Window window) override {
     calls.emplace_back(window == console::Window::main ? "maximize main" : "maximize console");
-    return false;
   }
-  console::Rgb set_background_rgb(console::Rgb colour) override {
+  void set_background_rgb(console::Rgb colour) override {
     calls.push_back("background " + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
                     std::to_string(colour.blue));
-    return {};
   }
   void clear_console() override { calls.emplace_back("clear"); }
   void report_error(std::string_view, std::string_view) override {}

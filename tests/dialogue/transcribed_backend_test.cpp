@@ -36,8 +36,8 @@ class ScriptedScreen final : public console::Backend {
     shown += lines_[next_] + '\n';
     return lines_[next_++];
   }
-  bool maximize_window(console::Window) override { return true; }
-  console::Rgb set_background_rgb(console::Rgb colour) override { return std::exchange(background_, colour); }
+  void maximize_window(console::Window) override {}
+  void set_background_rgb(console::Rgb) override {}
   void clear_console() override {}
   void report_error(std::string_view, std::string_view) override { waits.push_back(told_); }
   void end_of_run(std::string_view, int) override { waits.push_back(told_); }
@@ -49,7 +49,6 @@ class ScriptedScreen final : public console::Backend {
   std::vector<std::string> lines_;
   std::size_t next_ = 0;
   const std::string& told_;
-  console::Rgb background_{};
 };
 
 struct Case {

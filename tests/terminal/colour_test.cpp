@@ -157,7 +157,11 @@ TEST(Colour, CielabDistanceIsHowDifferentColoursLook) {
   const console::Rgb blue_grey{84, 118, 153};
   EXPECT_NEAR(cielab_distance(blue_grey, xterm_palette_colour(66)), 22.0, 0.5);
   EXPECT_NEAR(cielab_distance(blue_grey, xterm_palette_colour(67)), 7.0, 0.5);
-  EXPECT_LT(squared_distance(blue_grey, xterm_palette_colour(66)), squared_distance(blue_grey, xterm_palette_colour(67)));
+  const auto squared_rgb = [](console::Rgb a, console::Rgb b) {
+    const auto square = [](int d) { return d * d; };
+    return square(a.red - b.red) + square(a.green - b.green) + square(a.blue - b.blue);
+  };
+  EXPECT_LT(squared_rgb(blue_grey, xterm_palette_colour(66)), squared_rgb(blue_grey, xterm_palette_colour(67)));
   EXPECT_EQ(cielab_distance(blue_grey, blue_grey), 0.0);
   EXPECT_EQ(cielab_distance({0, 0, 0}, {255, 255, 255}), 100.0);
 }

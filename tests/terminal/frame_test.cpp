@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "terminal/frame.hpp"
-#include "test_terminal.hpp"
+#include "fake_device.hpp"
 
 namespace quiquadrado::terminal {
 namespace {
@@ -32,7 +32,7 @@ TEST(FrameRenderer, FirstFrameDrawsEveryCellInTheConsoleColours) {
   TestTerminal terminal(12, 3);
   const Frame frame = frame_with(12, 3, 1, "abc");
   terminal.receive(renderer.update(frame));
-  EXPECT_TRUE(terminal.shows(frame, renderer, console_sgr));
+  EXPECT_TRUE(testing::shows(terminal, frame, renderer, console_sgr));
   EXPECT_EQ(terminal.cell(2, 11).sgr, console_sgr);  // blanks carry the background too
   EXPECT_EQ(terminal.cursor_row(), 1u);
   EXPECT_EQ(terminal.cursor_column(), 3u);
@@ -212,7 +212,7 @@ TEST(FrameRenderer, TheTerminalAlwaysEndsUpShowingTheFrame) {
       frame.cursor_column = random() % width;
       frame.cursor_visible = random() % 3 != 0;
       terminal.receive(renderer.update(frame));
-      ASSERT_TRUE(terminal.shows(frame, renderer, console_sgr)) << "step " << step;
+      ASSERT_TRUE(testing::shows(terminal, frame, renderer, console_sgr)) << "step " << step;
     }
   }
 }

@@ -67,6 +67,7 @@ TEST(KeyDecoder, BytesToKeys) {
       {"1\r\n2\n\n", "1{enter}2{enter}{enter}"},  // CR LF is one Enter; LF LF two
       {"\x7f\x08\t", "{bs}{bs}{tab}"},
       {"\x03\x04", "{intr}{eof}"},
+      {"12\r\x1b[C\x03" "3", "{intr}12{enter}{right}3"},  // Ctrl-C goes ahead of the keys not taken
       {"5\x1a", "5\x1a"},                        // Ctrl-Z is a character
       {"\x01\x02\x05\x06" "3", "{home}{left}{end}{right}3"},  // Ctrl-A, B, E, F move
       {"\x15\x0b\x17\x0c", "{ku}{kk}{kw}{redraw}"},            // Ctrl-U, K, W kill; Ctrl-L repaints

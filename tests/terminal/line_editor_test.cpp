@@ -146,7 +146,7 @@ TEST(LineEditor, EndsOfTheLine) {
       {"\x04", EditResult::no_line},      // Ctrl-D on an empty line: no line
       {"1\x7f\x04", EditResult::no_line}, // also when emptied by Backspace
       {"1\x04", EditResult::bell},        // elsewhere it is refused
-      {"1\x03", EditResult::interrupt},
+      {"\x03", EditResult::unchanged},   // Ctrl-C is the console's, not the line's
       {"\x7f", EditResult::unchanged},    // nothing to remove
       {"\x1b[C", EditResult::unchanged},  // cursor keys do not move within the line
   };

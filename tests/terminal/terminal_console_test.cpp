@@ -13,7 +13,7 @@
 #include "errors/output_error.hpp"
 #include "terminal/colour.hpp"
 #include "terminal/terminal_console.hpp"
-#include "test_terminal.hpp"
+#include "fake_device.hpp"
 
 namespace quiquadrado::terminal {
 namespace {
@@ -94,7 +94,7 @@ class Session {
   // The screen shows exactly the frame the console drew.
   ::testing::AssertionResult consistent() {
     FrameRenderer renderer(text::Codeset::utf8);
-    return screen().shows(console_->frame(), renderer, truecolour);
+    return testing::shows(screen(), console_->frame(), renderer, truecolour);
   }
 
  private:
@@ -190,13 +190,13 @@ TEST(TerminalConsole, WithoutColoursTheBoxesStandOutInReverseVideo) {
 
 TEST(TerminalConsole, WindowOperationOnlyOutsideMultiplexers) {
   Session outside({20, 5});
-  EXPECT_TRUE(outside.console().maximize_window(console::Window::main));
+  outside.console().maximize_window(console::Window::main);
   EXPECT_EQ(outside.screen().window_operations(), 1);
-  EXPECT_TRUE(outside.console().maximize_window(console::Window::console));
+  outside.console().maximize_window(console::Window::console);
   EXPECT_EQ(outside.screen().window_operations(), 1);
 
   Session tmux({20, 5}, inside_tmux);
-  EXPECT_FALSE(tmux.console().maximize_window(console::Window::main));
+  tmux.console().maximize_window(console::Window::main);
   EXPECT_EQ(tmux.screen().window_operations(), 0);
 }
 

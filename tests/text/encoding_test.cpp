@@ -21,6 +21,15 @@ std::string hex(std::string_view bytes) { return quiquadrado::testing::escaped(b
 
 std::string byte_string(int byte) { return std::string(1, static_cast<char>(byte)); }
 
+// A whole typed line through the decoder, as the console's keys take it, byte by byte.
+std::string decode(std::string_view bytes, Codeset codeset) {
+  InputDecoder decoder(codeset);
+  std::string out;
+  for (const char c : bytes) decoder.feed(static_cast<unsigned char>(c), out);
+  decoder.finish(out);
+  return out;
+}
+
 // ----- Codeset names --------------------------------------------------------------------------
 
 TEST(EncodingName, RecognisesTheOneByteCodesetsInTheirCommonSpellings) {

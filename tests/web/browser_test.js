@@ -13,8 +13,9 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { spawnSync } = require('child_process');
 const { launchChromium } = require('../support/chromium.js');
+const pageScreen = require('../support/page_screen.js');
+const { screenRows, waitForScreenText, waitForStatus, typeLines } = pageScreen;
 const { serve } = require('../../tools/serve-web');
 
 const site = process.env.QQ_SITE;
@@ -25,47 +26,7 @@ for (const file of [path.join(site || '', 'index.html'), nativeProgram, chromium
   if (!file || !fs.existsSync(file)) throw new Error(`missing: ${file}`);
 }
 
-function nativeScreen(typed) {
-  const result = spawnSync(nativeProgram, [], { input: typed.map((line) => `${line}\n`).join('') });
-  return { rows: result.stdout.toString().split('\n'), report: result.stderr.toString().trim() };
-}
-
-// The rows of the terminal's active screen, trailing blanks cut (the console paints blanks to the edge).
-function screenRows(page) {
-  return page.evaluate(() => {
-    const terminal = window.quiquadradoTerminal;
-    const buffer = terminal.buffer.active;
-    const rows = [];
-    for (let y = 0; y < terminal.rows; ++y) rows.push(buffer.getLine(buffer.viewportY + y).translateToString(true).trimEnd());
-    return rows;
-  });
-}
-
-function waitForScreenText(page, text) {
-  return page.waitForFunction((wanted) => {
-    const terminal = window.quiquadradoTerminal;
-    if (!terminal) return false;
-    const buffer = terminal.buffer.active;
-    for (let y = 0; y < terminal.rows; ++y) {
-      if (buffer.getLine(buffer.viewportY + y).translateToString(true).includes(wanted)) return true;
-    }
-    return false;
-  }, { timeout: 15000 }, text);
-}
-
-function waitForStatus(page) {
-  return page.waitForFunction(() => document.body.dataset.status, { timeout: 15000 })
-    .then((handle) => handle.jsonValue())
-    .then(Number);
-}
-
-// Types each line as a user does: its characters, then Enter.
-async function typeLines(page, lines) {
-  for (const line of lines) {
-    await page.keyboard.type(line);
-    await page.keyboard.press('Enter');
-  }
-}
+const nativeScreen = (typed) => pageScreen.nativeScreen(nativeProgram, typed);
 
 async function pressCtrlC(page) {
   await page.keyboard.down('Control');
@@ -104,7 +65,7 @@ async function newWatchedPage({ failedRequestsExpected = false } = {}) {
   page.on('console', (message) => { if (message.text().startsWith('unhandled rejection')) errors.push(message.text()); });
   if (failedRequestsExpected) return { page, errors };
   page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
-  page.on('response', (response) => { if (!response.ok()) errors.push(`${response.status()} ${response.url()}`); });
+  page.on('response', (response) => { if (!response.ok() && response.status() !== 304) errors.push(`${response.status()} ${response.url()}`); });
   return { page, errors };
 }
 

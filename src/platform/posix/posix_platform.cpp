@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/open_backend.hpp"
 #include "console/plain_backend.hpp"
+#include "platform/open_backend.hpp"
 #include "platform/posix/descriptor_output.hpp"
 #include "platform/posix/posix_terminal.hpp"
 #include "terminal/terminal_console.hpp"
@@ -34,10 +34,6 @@ bool wait_for_standard_input() {
 
 }  // namespace
 
-}  // namespace quiquadrado::platform
-
-namespace quiquadrado::console {
-
 text::Codeset locale_codeset() {
   std::setlocale(LC_CTYPE, "");
   const char* const name = ::nl_langinfo(CODESET);
@@ -45,14 +41,14 @@ text::Codeset locale_codeset() {
 }
 
 std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
-  const terminal::TerminalFacts facts = platform::posix_terminal_facts();
-  terminal::DeviceOpening opening = platform::open_terminal_device(facts);
+  const terminal::TerminalFacts facts = posix_terminal_facts();
+  terminal::DeviceOpening opening = open_terminal_device(facts);
   if (opening.device) return std::make_unique<terminal::TerminalConsole>(std::move(opening.device), codeset, facts);
 
   // Standard output is written whole even where another process sharing it left it
   // non-blocking. The buffer is never destroyed: std::cout is flushed once more at exit.
-  std::cout.rdbuf(new platform::DescriptorBuffer(STDOUT_FILENO));
-  auto plain = std::make_unique<PlainBackend>(std::cin, std::cout, std::cerr, codeset, platform::wait_for_standard_input);
+  std::cout.rdbuf(new DescriptorBuffer(STDOUT_FILENO));
+  auto plain = std::make_unique<console::PlainBackend>(std::cin, std::cout, std::cerr, codeset, wait_for_standard_input);
   // A terminal too plain for the console of our own still echoes what is typed: once is enough.
   plain->echo_typed_lines(opening.reason == terminal::NoTerminal::not_a_terminal);
   return plain;
@@ -68,4 +64,4 @@ void end_interrupted() {
   ::_exit(128 + SIGINT);  // not reached: SIGINT with its default action ends the process
 }
 
-}  // namespace quiquadrado::console
+}  // namespace quiquadrado::platform

@@ -5,20 +5,13 @@
 // destructor, also on the way out after Ctrl-C), the fatal signals, exit() and std::terminate
 // all go through:
 //
-//   enter    tcsetattr(raw), then ALTSCR on, DECAWM off
-//   restore  mouse reports off, DECTCEM on, SGR 0, DECAWM on, ALTSCR off, then tcsetattr(saved)
+//   enter    tcsetattr(raw), then the screen entered (sequences::enter_screen)
+//   restore  the screen given back (sequences::restore_screen), then tcsetattr(saved)
 //
-// A terminal whose description has no alternate screen (vt100) is drawn on its normal screen:
-//
-//   enter    tcsetattr(raw), then DECAWM off
-//   restore  mouse reports off, DECTCEM on, SGR 0, DECAWM on, CUP home, ED all, then
-//            tcsetattr(saved)
-//
-// so that the console's drawing goes as it would with the alternate screen, and what follows
-// starts on an empty screen.
-//
-// Sequences sent: those of the screen (enter and restore, in terminal/terminal_device.hpp), and
-//   XTWINOPS ESC [ 9 ; 1 t        maximise the terminal's window (no answer is awaited)
+// A terminal whose description has no alternate screen (vt100) is drawn on its normal screen,
+// with sequences::enter_normal_screen and restore_normal_screen, so that the console's drawing
+// goes as it would with the alternate screen, and what follows starts on an empty screen. The
+// only other sequence sent here is the window's maximise (terminal/sequences.hpp has them all).
 //
 // Signals:
 //   SIGWINCH, SIGCONT, SIGTSTP    the handler only sets a flag and writes a byte to a pipe that
@@ -57,6 +50,7 @@
 #include "errors/output_error.hpp"
 #include "platform/posix/descriptor_output.hpp"
 #include "platform/posix/terminfo.hpp"
+#include "terminal/sequences.hpp"
 
 namespace quiquadrado::platform {
 
@@ -69,11 +63,7 @@ using terminal::TerminalSize;
 
 namespace {
 
-using terminal::enter_normal_screen_sequence;
-using terminal::enter_screen_sequence;
-using terminal::restore_normal_screen_sequence;
-using terminal::restore_screen_sequence;
-constexpr std::string_view maximize_sequence = "\x1b[9;1t";
+namespace sequences = terminal::sequences;
 // A terminal that takes no output for this long (a non-blocking one that stays full) is given up.
 constexpr int longest_terminal_wait_ms = 5000;
 
@@ -132,7 +122,7 @@ void restore_terminal() noexcept {
   const int saved_errno = errno;
   if (shared.screen_on != 0) {
     shared.screen_on = 0;
-    write_in_handler(shared.alternate != 0 ? restore_screen_sequence : restore_normal_screen_sequence);
+    write_in_handler(shared.alternate != 0 ? sequences::restore_screen : sequences::restore_normal_screen);
   }
   if (shared.raw_on != 0) {
     shared.raw_on = 0;
@@ -263,7 +253,7 @@ std::optional<NoTerminal> enter_terminal() {
   shared.raw_on = 1;
   shared.screen_on = 1;  // set before the bytes, so that a restore follows even a partial write
   try {
-    write_fully(output_fd, shared.alternate != 0 ? enter_screen_sequence : enter_normal_screen_sequence, ::write,
+    write_fully(output_fd, shared.alternate != 0 ? sequences::enter_screen : sequences::enter_normal_screen, ::write,
                 longest_terminal_wait_ms);
   } catch (const OutputError&) {
     return NoTerminal::no_screen;
@@ -293,7 +283,7 @@ class PosixTerminal final : public TerminalDevice {
   InputEvent read_input(std::string& bytes, int timeout_ms) override;
   void write(std::string_view bytes) override { write_fully(output_fd, bytes, ::write, longest_terminal_wait_ms); }
   TerminalSize size() override;
-  void maximize() override { write(maximize_sequence); }
+  void maximize() override { write(sequences::maximize_window); }
   void set_hangup_ends_input(bool ends_input) override { shared.hangup_ends_input = ends_input ? 1 : 0; }
   void restore() override { restore_now(); }
   void write_error(std::string_view line) override;

@@ -9,9 +9,10 @@
 #include <string_view>
 #include <utility>
 
-#include "console/open_backend.hpp"
+#include "errors/interrupted.hpp"
 #include "console/plain_backend.hpp"
 #include "console/transcribed_backend.hpp"
+#include "platform/open_backend.hpp"
 #include "platform/web/web_terminal.hpp"
 #include "terminal/terminal_console.hpp"
 
@@ -22,24 +23,24 @@ EM_JS(void, qq_transcript, (const char* text, int size), {
 });
 // clang-format on
 
-namespace quiquadrado::console {
+namespace quiquadrado::platform {
 
 // Browsers and xterm.js speak UTF-8 only.
 text::Codeset locale_codeset() { return text::Codeset::utf8; }
 
 std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
-  terminal::DeviceOpening opening = platform::open_web_terminal();
+  terminal::DeviceOpening opening = open_web_terminal();
   if (opening.device) {
-    return std::make_unique<TranscribedBackend>(
+    return std::make_unique<console::TranscribedBackend>(
         std::make_unique<terminal::TerminalConsole>(std::move(opening.device), text::Codeset::utf8,
-                                                    platform::web_terminal_facts()),
+                                                    web_terminal_capabilities()),
         [](std::string_view utf8) { qq_transcript(utf8.data(), static_cast<int>(utf8.size())); });
   }
-  return std::make_unique<PlainBackend>(std::cin, std::cout, std::cerr, codeset);
+  return std::make_unique<console::PlainBackend>(std::cin, std::cout, std::cerr, codeset);
 }
 
-// Status 130, as a shell reports a program ended by Ctrl-C. exit() ends the run from inside the
-// wait for keys too: web_terminal.js takes it as the run's end with this status.
-void end_interrupted() { std::exit(130); }
+// exit() ends the run from inside the wait for keys too: web_terminal.js takes it as the run's
+// end with this status.
+void end_interrupted() { std::exit(interrupted_status); }
 
-}  // namespace quiquadrado::console
+}  // namespace quiquadrado::platform

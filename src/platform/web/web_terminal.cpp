@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "errors/output_error.hpp"
+#include "terminal/sequences.hpp"
 
 // clang-format off
 EM_JS(int, qq_terminal_attached, (), { return Module["qqTerminalAttached"]() ? 1 : 0; });
@@ -53,7 +54,7 @@ constexpr int input_ended = -3;
 
 class WebTerminal final : public terminal::TerminalDevice {
  public:
-  WebTerminal() { write(terminal::enter_screen_sequence); }
+  WebTerminal() { write(terminal::sequences::enter_screen); }
   ~WebTerminal() override { restore(); }
   WebTerminal(const WebTerminal&) = delete;
   WebTerminal& operator=(const WebTerminal&) = delete;
@@ -99,8 +100,8 @@ class WebTerminal final : public terminal::TerminalDevice {
   void restore() override {
     if (restored_) return;
     restored_ = true;
-    qq_terminal_write(terminal::restore_screen_sequence.data(),
-                      static_cast<int>(terminal::restore_screen_sequence.size()));
+    qq_terminal_write(terminal::sequences::restore_screen.data(),
+                      static_cast<int>(terminal::sequences::restore_screen.size()));
   }
 
  private:
@@ -115,6 +116,7 @@ DeviceOpening open_web_terminal() {
   return {std::make_unique<WebTerminal>(), NoTerminal{}};
 }
 
-terminal::TerminalFacts web_terminal_facts() { return {"xterm-256color", "truecolor", false, false}; }
+// xterm.js takes 24-bit colour, and the page gives the program the whole terminal.
+terminal::Capabilities web_terminal_capabilities() { return {terminal::ColourDepth::direct, true}; }
 
 }  // namespace quiquadrado::platform

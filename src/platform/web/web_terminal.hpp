@@ -2,6 +2,7 @@
 // @xterm/headless under node) as the console's drawing and key handling see it.
 #pragma once
 
+#include "terminal/terminal_console.hpp"
 #include "terminal/terminal_device.hpp"
 
 namespace quiquadrado::platform {
@@ -10,7 +11,7 @@ namespace quiquadrado::platform {
 // device, and the reason.
 terminal::DeviceOpening open_web_terminal();
 
-// What the console may know of the page's terminal: xterm.js takes 24-bit colour.
-terminal::TerminalFacts web_terminal_facts();
+// What the console may do on the page's terminal: 24-bit colour, the window its own.
+terminal::Capabilities web_terminal_capabilities();
 
 }  // namespace quiquadrado::platform

@@ -2,17 +2,18 @@
 
 #include <array>
 #include <charconv>
-#include <limits>
 #include <utility>
 
 #include "terminal/colour.hpp"
+#include "terminal/sequences.hpp"
 
 namespace quiquadrado::platform {
 
 namespace {
 
-constexpr char escape = '\x1b';
-constexpr char bell = '\a';
+namespace sequences = terminal::sequences;
+constexpr char escape = sequences::escape;
+constexpr char bell = sequences::bell[0];
 constexpr std::size_t longest_sequence = 64;  // a longer one is no sequence of ours: dropped
 
 // The console's classic colour table, in its own order (bit 0 blue, 1 green, 2 red, 3 bright).
@@ -52,16 +53,7 @@ std::vector<unsigned> parameters_of(std::string_view text) {
 }  // namespace
 
 std::uint8_t nearest_console_colour(console::Rgb colour) {
-  std::uint8_t best = 0;
-  int best_distance = std::numeric_limits<int>::max();
-  for (std::size_t i = 0; i < console_table.size(); ++i) {
-    const int distance = terminal::squared_distance(colour, console_table[i]);
-    if (distance < best_distance) {
-      best_distance = distance;
-      best = static_cast<std::uint8_t>(i);
-    }
-  }
-  return best;
+  return static_cast<std::uint8_t>(terminal::nearest_colour(colour, console_table));
 }
 
 std::vector<PaintStep> SequenceReader::read(std::string_view bytes) {
@@ -71,7 +63,7 @@ std::vector<PaintStep> SequenceReader::read(std::string_view bytes) {
     if (!sequence_.empty()) {
       sequence_ += byte;
       const auto value = static_cast<unsigned char>(byte);
-      if (sequence_.size() == 2 && byte != '[') {
+      if (sequence_.size() == 2 && byte != sequences::csi.back()) {
         sequence_.clear();  // ESC and one character: no sequence of ours
       } else if (sequence_.size() > 2 && value >= 0x40 && value <= 0x7e) {
         sequence(steps);
@@ -121,12 +113,12 @@ void SequenceReader::sequence(std::vector<PaintStep>& steps) {
     const std::vector<unsigned> position = parameters_of(body);
     row_ = position[0] == 0 ? 0 : position[0] - 1;
     column_ = position.size() < 2 || position[1] == 0 ? 0 : position[1] - 1;
-  } else if (body == "?25" && (final_byte == 'h' || final_byte == 'l')) {
+  } else if (sequence_ == sequences::show_cursor || sequence_ == sequences::hide_cursor) {
     PaintStep step;
     step.kind = PaintStep::Kind::cursor;
     step.row = row_;
     step.column = column_;
-    step.visible = final_byte == 'h';
+    step.visible = sequence_ == sequences::show_cursor;
     steps.push_back(step);
   }
 }

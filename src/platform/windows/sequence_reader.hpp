@@ -2,8 +2,8 @@
 // sequences and is painted cell by cell through calls instead (the Windows console without
 // virtual-terminal processing). It knows what the renderer and the console send: CUP, SGR
 // (16-colour, 256-colour and 24-bit), DECTCEM and BEL; other sequences and control characters
-// are dropped. Colours become the 16 of the console's colour table, the nearest by squared
-// distance in RGB. Platform-free.
+// are dropped. Colours become the 16 of the console's colour table, the nearest as the eye sees
+// it (terminal::nearest_colour). Platform-free.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +24,7 @@ struct CellColours {
   friend bool operator==(const CellColours&, const CellColours&) = default;
 };
 
-// The index of the console's classic colour table nearest to colour.
+// The index of the console's classic colour table nearest to colour (by CIELAB distance).
 std::uint8_t nearest_console_colour(console::Rgb colour);
 
 struct PaintStep {

@@ -35,11 +35,14 @@
 #include <utility>
 #include <vector>
 
+#include "errors/interrupted.hpp"
 #include "errors/output_error.hpp"
 #include "platform/windows/key_records.hpp"
 #include "platform/windows/sequence_reader.hpp"
 #include "terminal/terminal_device.hpp"
+#include "terminal/colour.hpp"
 #include "terminal/facts.hpp"
+#include "terminal/sequences.hpp"
 #include "platform/windows/windows_message_box.hpp"
 #include "platform/windows/utf16.hpp"
 
@@ -79,7 +82,7 @@ void leave_console() noexcept {
 
 BOOL WINAPI on_console_control(DWORD event) {
   leave_console();
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) ExitProcess(interrupted_status);
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) ExitProcess(static_cast<UINT>(interrupted_status));  // Ctrl-Break as Ctrl-C
   return FALSE;  // closing, logoff, shutdown: the default handler ends the process
 }
 
@@ -117,11 +120,19 @@ bool sequences_work(HANDLE screen) {
     cursor = info.dwCursorPosition;
     return true;
   };
+  const auto wide = [](std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); };
+  std::string to_row_2_column_3;
+  terminal::sequences::append_cursor_position(to_row_2_column_3, 2, 3);
+  std::string reset_and_home(terminal::sequences::reset_attributes);
+  terminal::sequences::append_cursor_position(reset_and_home, 1, 1);
   COORD cursor{};
   if (SetConsoleCursorPosition(screen, COORD{0, 0}) == 0) return false;
-  if (!cursor_after(L"\x1b[0;38;2;255;255;255;48;2;1;2;3m", cursor) || cursor.X != 0 || cursor.Y != 0) return false;
-  if (!cursor_after(L"\x1b[2;3H", cursor) || cursor.X != 2 || cursor.Y != 1) return false;
-  return cursor_after(L"\x1b[0m\x1b[1;1H", cursor) && cursor.X == 0 && cursor.Y == 0;
+  if (!cursor_after(wide(terminal::colour_sequence({1, 2, 3}, terminal::ColourDepth::direct)), cursor) ||
+      cursor.X != 0 || cursor.Y != 0) {
+    return false;
+  }
+  if (!cursor_after(wide(to_row_2_column_3), cursor) || cursor.X != 2 || cursor.Y != 1) return false;
+  return cursor_after(wide(reset_and_home), cursor) && cursor.X == 0 && cursor.Y == 0;
 }
 
 KeyRecord key_record(const KEY_EVENT_RECORD& event) {
@@ -326,12 +337,9 @@ terminal::DeviceOpening open_windows_console() {
   return {std::move(device), {}};
 }
 
-terminal::TerminalFacts windows_console_facts() {
-  terminal::TerminalFacts facts;
-  facts.term = "windows-console";
-  facts.colorterm = "truecolor";
-  facts.no_color = terminal::no_color_from_environment();
-  return facts;
+terminal::Capabilities windows_console_capabilities() {
+  const bool no_color = terminal::no_color_from_environment();
+  return terminal::Capabilities{no_color ? terminal::ColourDepth::none : terminal::ColourDepth::direct, true};
 }
 
 }  // namespace quiquadrado::platform

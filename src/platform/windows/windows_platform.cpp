@@ -10,12 +10,13 @@
 #include <memory>
 #include <utility>
 
-#include "console/open_backend.hpp"
+#include "errors/interrupted.hpp"
 #include "console/plain_backend.hpp"
+#include "platform/open_backend.hpp"
 #include "platform/windows/windows_console.hpp"
 #include "terminal/terminal_console.hpp"
 
-namespace quiquadrado::console {
+namespace quiquadrado::platform {
 
 namespace {
 
@@ -37,17 +38,17 @@ text::Codeset locale_codeset() {
 }
 
 std::unique_ptr<console::Backend> open_backend(text::Codeset codeset) {
-  terminal::DeviceOpening opening = platform::open_windows_console();
+  terminal::DeviceOpening opening = open_windows_console();
   if (opening.device) {
     return std::make_unique<terminal::TerminalConsole>(std::move(opening.device), text::Codeset::utf8,
-                                                       platform::windows_console_facts());
+                                                       windows_console_capabilities());
   }
-  return std::make_unique<PlainBackend>(std::cin, std::cout, std::cerr, codeset);
+  return std::make_unique<console::PlainBackend>(std::cin, std::cout, std::cerr, codeset);
 }
 
 void end_interrupted() {
   std::fflush(nullptr);
-  ExitProcess(platform::interrupted_status);
+  ExitProcess(static_cast<UINT>(interrupted_status));
 }
 
-}  // namespace quiquadrado::console
+}  // namespace quiquadrado::platform

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/open_backend.hpp"
+#include "platform/open_backend.hpp"
 #include "text/encoding.hpp"
 
 namespace quiquadrado::platform {
@@ -15,7 +15,7 @@ namespace {
 using text::Codeset;
 using text::codeset_from_name;
 using text::codeset_name;
-using console::locale_codeset;
+using platform::locale_codeset;
 
 // The codeset comes from LC_CTYPE as the environment sets it.
 TEST(EncodingLocale, TakesLcCtypeFromTheEnvironment) {

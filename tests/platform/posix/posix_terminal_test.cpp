@@ -78,7 +78,6 @@ TEST(PosixTerminal, NoTerminalOnARedirectedInput) {
     const terminal::DeviceOpening opening = open_terminal_device(terminal::TerminalFacts{term, "", false, false});
     EXPECT_EQ(opening.device, nullptr) << term;
     EXPECT_EQ(opening.reason, terminal::NoTerminal::not_a_terminal) << term;
-    EXPECT_EQ(terminal::describe(opening.reason), "standard input or output is not a terminal");
   }
 }
 
@@ -133,6 +132,10 @@ TEST(Terminfo, EntriesAsTheLibraryReadsThem) {
       {"qq-no-alternate", TerminalDescription{256, false, false, true}},
       {"qq-no-colours", TerminalDescription{0, false, true, true}},
       {"qq-no-cup", TerminalDescription{8, false, false, false}},
+      // Strings that are not the console's forms count as none.
+      {"qq-cup-not-ansi", TerminalDescription{256, false, true, false}},
+      {"qq-other-alternate", TerminalDescription{256, false, false, true}},
+      {"qq-other-colours", TerminalDescription{0, false, true, true}},
       // None.
       {"qq-hardcopy", std::nullopt},
       {"no-such-terminal", std::nullopt},

@@ -88,7 +88,8 @@ TEST(KeyRecords, DecodeToTheConsolesKeys) {
   for (const char c : bytes) decoder.feed(static_cast<unsigned char>(c));
   std::vector<KeyKind> kinds;
   while (const std::optional<Key> key = decoder.next()) kinds.push_back(key->kind);
-  EXPECT_EQ(kinds, (std::vector<KeyKind>{KeyKind::character, KeyKind::left, KeyKind::back_tab, KeyKind::interrupt,
+  // Ctrl-C goes ahead of the keys not yet taken, as on a terminal.
+  EXPECT_EQ(kinds, (std::vector<KeyKind>{KeyKind::interrupt, KeyKind::character, KeyKind::left, KeyKind::back_tab,
                                          KeyKind::enter}));
 }
 
@@ -101,6 +102,7 @@ TEST(SequenceReader, NearestConsoleColours) {
       {{84, 118, 153}, 8},   // the console's blue grey: dark grey, under which white stays readable
       {{0, 0, 0}, 0},       {{255, 255, 255}, 15}, {{0, 0, 128}, 1},   {{0, 0, 250}, 9},
       {{200, 190, 185}, 7}, {{120, 0, 0}, 4},      {{250, 250, 0}, 14},
+      {{0, 255, 135}, 10},  // spring green: green as the eye sees it, though cyan is nearer in RGB
   };
   for (const Case& c : cases) {
     EXPECT_EQ(nearest_console_colour(c.colour), c.index)

@@ -6,6 +6,7 @@
 // the README's: web-panel-390.png, web-panel-1280.png).
 //
 //   QQ_SITE            the page's folder (the web build's site/)
+//   QQ_SINGLE_FILE     the page in one file (the web build's quiquadrado.html)
 //   QQ_CHROMIUM        the browser (/usr/bin/chromium)
 'use strict';
 
@@ -18,9 +19,10 @@ const { launchChromium } = require('../support/chromium.js');
 const { serve } = require('../../tools/serve-web');
 
 const site = process.env.QQ_SITE;
+const singleFile = process.env.QQ_SINGLE_FILE;
 const chromiumPath = process.env.QQ_CHROMIUM || '/usr/bin/chromium';
 const screenshots = process.env.QQ_SCREENSHOT_DIR || os.tmpdir();
-for (const file of [path.join(site || '', 'index.html'), chromiumPath]) {
+for (const file of [path.join(site || '', 'index.html'), singleFile, chromiumPath]) {
   if (!file || !fs.existsSync(file)) throw new Error(`missing: ${file}`);
 }
 
@@ -383,5 +385,41 @@ test('the panel without the program', async () => {
   assert.equal(await page.$eval('#teste', (panel) => panel.dataset.estado), 'incompleto');
   assert.equal(await page.$eval('#teste-grafico', (svg) => svg.getBoundingClientRect().height), 0);
   assert.deepEqual(errors.filter((error) => !/quiquadrado\.wasm|WebAssembly|magic word/i.test(error)), []);
+  await context.close();
+});
+
+// The panel in the page as one file opened from disk with no network, and in the served page
+// after one visit with the server gone (its service worker answers): the same test from the address.
+test('the panel in the single file and offline', async () => {
+  const example = '#alfa=0,05&graus=10&s0_posteriori=2,5&s0_priori=1';
+  const expected = { statistic: '25,0000', lower: '3,2470', upper: '20,4832', p: '0,01069', decision: 'rejected_above' };
+  const shownOf = (shown) => ({ statistic: shown.statistic, lower: shown.lower, upper: shown.upper, p: shown.p, decision: shown.decision });
+
+  let context = await browser.createBrowserContext();
+  let page = await context.newPage();
+  const refused = [];
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (/^(file|data):/.test(request.url())) request.continue();
+    else { refused.push(request.url()); request.abort('internetdisconnected'); }
+  });
+  await page.setOfflineMode(true);
+  await page.setViewport(widths[0]);
+  await page.goto(`file://${path.resolve(singleFile)}${example}`);
+  assert.deepEqual(shownOf(await results(page)), expected);
+  assert.deepEqual(refused, []);
+  await context.close();
+
+  const ownServer = await serve(site);
+  const served = `http://127.0.0.1:${ownServer.address().port}/`;
+  context = await browser.createBrowserContext();
+  page = await context.newPage();
+  await page.setViewport(widths[0]);
+  await page.goto(served);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+  ownServer.closeAllConnections();
+  await new Promise((resolve) => ownServer.close(resolve));
+  await page.goto(served + example);
+  assert.deepEqual(shownOf(await results(page)), expected);
   await context.close();
 });

@@ -145,6 +145,7 @@
     }
   }
   const compiled = compileProgram();  // a failure is said by the run that waits for it
+  window.quiquadradoWasm = compiled;  // the test panel (panel.js) makes its own instance of it
 
   const again = document.getElementById('again');
 

@@ -69,7 +69,7 @@ async function newWatchedPage({ failedRequestsExpected = false } = {}) {
   return { page, errors };
 }
 
-async function openPage({ width = 1100, height = 800 } = {}) {
+async function openPage({ width = 1280, height = 800 } = {}) {  // the test panel beside the console
   const { page, errors } = await newWatchedPage();
   await page.setViewport({ width, height });
   await page.goto(address);
@@ -219,7 +219,10 @@ for (const { width, height, openedAt } of viewports) {
     for (const record of [native.rows[18], native.rows[19]]) {
       assert.ok(rows.includes(record), `no row "${record}" on the console:\n${rows.join('\n')}`);
     }
-    if (!openedAt) await page.screenshot({ path: path.join(screenshots, `web-run-${width}x${height}.png`) });
+    if (!openedAt) {
+      await page.$eval('#terminal', (element) => element.scrollIntoView());  // below the test panel where narrow
+      await page.screenshot({ path: path.join(screenshots, `web-run-${width}x${height}.png`) });
+    }
     await page.keyboard.press('y');
     assert.equal(await waitForStatus(page), 0);
     const finalScreen = await normalBuffer(page);
@@ -265,8 +268,12 @@ for (const key of ['Enter', 'Space']) {
     await page.keyboard.press('y');
     assert.equal(await waitForStatus(page), 0);
 
-    // The Tab order is the page's order: the button, then the console.
+    // The Tab order is the page's order: the button, the test panel's four fields, then the console.
     assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+    for (const field of ['alfa', 'graus', 's0_posteriori', 's0_priori']) {
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.name), field);
+    }
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement === window.quiquadradoTerminal.textarea), true);
     assert.deepEqual(errors, []);

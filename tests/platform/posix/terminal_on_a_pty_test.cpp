@@ -291,6 +291,29 @@ TEST(TerminalOnAPty, TheFactsChooseTheScreen) {
   expect_given_back(ending, "open_terminal_device");
 }
 
+// Standard input and output must both be the terminal: with either one redirected, the device
+// is refused, and the terminal is left alone.
+TEST(TerminalOnAPty, BothStreamsMustBeTheTerminal) {
+  const Ending ending = run_on_a_pty([] {
+    const terminal::TerminalFacts xterm("xterm-256color", "", false, false);
+    for (const int redirected : {STDIN_FILENO, STDOUT_FILENO}) {
+      const int saved = ::dup(redirected);
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, redirected);
+      ::close(null);
+      const terminal::DeviceOpening opening = open_terminal_device(xterm);
+      ::dup2(saved, redirected);
+      ::close(saved);
+      check(opening.device == nullptr && opening.reason == terminal::NoTerminal::not_a_terminal,
+            "standard stream " + std::to_string(redirected) + " redirected, and still: " +
+                std::string(terminal::describe(opening.reason)));
+    }
+  });
+  EXPECT_EQ(escaped(ending.screen), "");
+  EXPECT_EQ(ending.exit_status, 0);
+  expect_given_back(ending, "a stream redirected");
+}
+
 // Raw mode as the console needs it: each key's bytes as typed, at once, without an Enter: no
 // signals from Ctrl-C, Ctrl-Z or Ctrl-\, no flow control, Ctrl-V and Ctrl-O as bytes, CR as CR,
 // all eight bits; nothing echoed; and "\n" written still starts the next row at its left.

@@ -500,6 +500,9 @@ TEST(TerminalOnAPty, SignalActionsWhileOpenAndAfter) {
           ::sigaction(number, nullptr, &now);
           return now.sa_handler;
         };
+        std::array<void (*)(int), handled.size()> before{};
+        for (std::size_t i = 0; i < handled.size(); ++i) before[i] = action_of(handled[i]);
+        const auto pipe_before = action_of(SIGPIPE);
         std::unique_ptr<TerminalDevice> device = open_device();
         if (!device) return;
         for (const int number : handled) {
@@ -510,11 +513,10 @@ TEST(TerminalOnAPty, SignalActionsWhileOpenAndAfter) {
         check(action_of(SIGPIPE) == SIG_IGN, "SIGPIPE not ignored");
         check(action_of(SIGQUIT) == SIG_IGN, "SIGQUIT, ignored from the start, handled");
         device.reset();
-        for (const int number : handled) {
-          const auto expected = number == SIGQUIT ? SIG_IGN : SIG_DFL;
-          check(action_of(number) == expected, std::string("not given back: ") + strsignal(number));
+        for (std::size_t i = 0; i < handled.size(); ++i) {
+          check(action_of(handled[i]) == before[i], std::string("not given back: ") + strsignal(handled[i]));
         }
-        check(action_of(SIGPIPE) == SIG_DFL, "SIGPIPE not given back");
+        check(action_of(SIGPIPE) == pipe_before, "SIGPIPE not given back");
       },
       {}, 80, 24, [] { ::signal(SIGQUIT, SIG_IGN); });
   EXPECT_EQ(ending.exit_status, 0);

@@ -369,6 +369,42 @@ TEST(TerminalOnAPty, SizeAndResize) {
   expect_given_back(ending, "resize");
 }
 
+// A terminal that gives no size (0 x 0) is as large as COLUMNS and LINES say.
+TEST(TerminalOnAPty, SizeFromTheEnvironmentWhereTheTerminalGivesNone) {
+  const Ending ending = run_on_a_pty(
+      [] {
+        const std::unique_ptr<TerminalDevice> device = open_device();
+        if (!device) return;
+        const terminal::TerminalSize size = device->size();
+        check(size == terminal::TerminalSize{90, 33}, "size " + std::to_string(size.columns) + "x" + std::to_string(size.rows));
+      },
+      {}, 0, 0,
+      [] {
+        ::setenv("COLUMNS", "90", 1);
+        ::setenv("LINES", "33", 1);
+      });
+  EXPECT_EQ(ending.exit_status, 0);
+  expect_given_back(ending, "size from the environment");
+}
+
+// One device at a time: a second is refused while the first holds the terminal, and can be had
+// once it is gone.
+TEST(TerminalOnAPty, OneDeviceAtATime) {
+  const Ending ending = run_on_a_pty([] {
+    std::unique_ptr<TerminalDevice> first = open_device();
+    if (!first) return;
+    const terminal::DeviceOpening second = open_posix_terminal(true);
+    check(second.device == nullptr && second.reason == terminal::NoTerminal::already_open,
+          "a second device while the first is open: " + std::string(terminal::describe(second.reason)));
+    first.reset();
+    check(open_device() != nullptr, "no device after the first was gone");
+  });
+  const std::string once = std::string(enter_alternate) + std::string(restore_alternate);
+  EXPECT_EQ(escaped(ending.screen), escaped(once + once));
+  EXPECT_EQ(ending.exit_status, 0);
+  expect_given_back(ending, "one device at a time");
+}
+
 // Back from a stop (SIGCONT), and a stop asked by Ctrl-Z's signal (which an orphaned process
 // group ignores, so the child carries on as if continued at once): the terminal is taken back
 // in raw mode, whatever the shell set meanwhile, and the console is asked to redraw.
@@ -465,7 +501,9 @@ TEST(TerminalOnAPty, AClosedTerminalEndsTheRunWithoutAHang) {
           if (!device) return;
           device->write("<open>");
           std::string bytes;
+          // The hang-up comes with a SIGCONT, which asks for a redraw first.
           InputEvent event = device->read_input(bytes, 3000);
+          for (int redraws = 0; event == InputEvent::redraw && redraws < 2; ++redraws) event = device->read_input(bytes, 3000);
           check(event == InputEvent::end_of_input, std::string("after the hang-up: ") + event_name(event));
           event = device->read_input(bytes, 3000);
           check(event == InputEvent::end_of_input, std::string("then: ") + event_name(event));

@@ -69,8 +69,11 @@ TEST(MessageBox, PaintsFrameTitleIconTextAndButtons) {
   EXPECT_EQ(frame.at(2, 4).style, Style::box_title);
   EXPECT_EQ(frame.at(4, 5).style, Style::warning_icon);
   EXPECT_EQ(frame.at(4, 12).style, Style::box);
-  EXPECT_EQ(frame.at(7, 17).style, Style::box);            // "[ Yes ]"
-  EXPECT_EQ(frame.at(7, 27).style, Style::focused_button);  // "> No <"
+  // Only "> No <", columns 27 to 32, stands out: not "[ Yes ]" nor the blanks around.
+  for (std::size_t column = 3; column < 47; ++column) {
+    const Style style = column >= 27 && column <= 32 ? Style::focused_button : Style::box;
+    EXPECT_EQ(frame.at(7, column).style, style) << "column " << column;
+  }
 }
 
 TEST(MessageBox, ErrorBoxHasTheErrorIconAndOneButton) {

@@ -7,14 +7,13 @@
 //   carries a value, and a real value is finite and within the single-precision range; the
 //   same line gives the same outcome again, with blanks in front, and with anything after a
 //   blank behind it;
-// - a change detector: a second reading of the line that follows the reader's own steps for the
-//   line's structure (end-of-file character, blanks, null values, repeat prefixes, quoted texts).
-//   Written beside the reader, it shares the reader's reading of the rules, so it catches a
-//   change to one of the two and not a misreading that both share; the rules themselves are
-//   checked by the reader's table tests. Only the numbers come from elsewhere: a real by strtod
-//   of the text rewritten in C syntax (D and d as e, an exponent of a bare sign given its e) and
-//   then rounded to single precision, an integer by std::from_chars in its base. Any difference
-//   stops the run.
+// - oracles for the numbers: a line that is one plain item (blanks, then text without a blank,
+//   comma, slash, star or quote, then nothing or a blank and anything; no end-of-file character)
+//   reads as that text converted elsewhere: a real by strtod of the text rewritten in C syntax
+//   (D and d as e, an exponent of a bare sign given its e) and then rounded to single precision,
+//   an integer by std::from_chars in its base. The line's other structure (null values, repeat
+//   counts, quoted texts, the end-of-file character) is the reader's table tests' to check. Any
+//   difference stops the run.
 #include <array>
 #include <bit>
 #include <cfloat>
@@ -25,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -134,16 +134,7 @@ void check_properties(ReadOutcome<T> (*parse)(std::string_view), std::string_vie
   }
 }
 
-// ----- The change detector: a second reading of the line, step by step as the reader's ---------
-
-// What the line gives before the value text is converted: a result, or the text to convert.
-struct LineReading {
-  LineResult result = LineResult::next_line;
-  Fault fault{};               // when result is error
-  std::string_view value_text; // when result is value: the text to convert
-};
-
-LineReading fails(Fault fault) { return {LineResult::error, fault, {}}; }
+// ----- The oracles: the numbers of a plain item, converted by the C and C++ libraries ---------
 
 struct IntegerReading {
   bool valid = false;
@@ -208,33 +199,15 @@ IntegerReading integer_reading(std::string_view text) {
   return based_reading(negative, unsigned_part.substr(0, mark), unsigned_part.substr(mark + 1));
 }
 
-bool begins_quoted(std::string_view text) {
-  return !text.empty() && (text.front() == '\'' || text.front() == '"' || text.front() == '(');
-}
-
-LineReading line_reading(std::string_view line) {
-  if (!line.empty() && line.back() == text::end_of_file_character) {
-    return fails(Fault::read_end_of_file_character);
-  }
+// The value text of a line that is one plain item; nothing for any other line.
+std::optional<std::string_view> plain_item(std::string_view line) {
+  if (line.find(text::end_of_file_character) != std::string_view::npos) return std::nullopt;
   const std::size_t begin = line.find_first_not_of(" \t");
-  if (begin == std::string_view::npos) return {};
-  if (line[begin] == ',' || line[begin] == '/') return {LineResult::null_value, {}, {}};
-  const std::size_t end = line.find_first_of(" \t,/", begin);
-  std::string_view item = line.substr(begin, end == std::string_view::npos ? end : end - begin);
-  for (;;) {
-    if (begins_quoted(item)) return fails(Fault::read_quoted_value);
-    const std::size_t star = item.find('*');
-    if (star == std::string_view::npos || star == 0) return {LineResult::value, {}, item};
-    const IntegerReading count = integer_reading(item.substr(0, star));
-    if (!count.valid) return fails(count.fault);
-    if (count.value <= 0) return fails(Fault::read_zero_repeat_count);
-    item.remove_prefix(star + 1);
-    if (item.empty()) return {LineResult::null_value, {}, {}};
-    if (count.value == 1) continue;
-    if (begins_quoted(item)) return fails(Fault::read_quoted_value);
-    if (item.find('*') != std::string_view::npos) return fails(Fault::read_second_repeat_count);
-    return {LineResult::value, {}, item};
-  }
+  if (begin == std::string_view::npos) return std::nullopt;
+  const std::size_t end = line.find_first_of(" \t", begin);
+  const std::string_view item = line.substr(begin, end == std::string_view::npos ? end : end - begin);
+  if (item.find_first_of(",/*'\"(") != std::string_view::npos) return std::nullopt;
+  return item;
 }
 
 // The text in C syntax when it is a real by the reader's rules (sign, digits with one optional
@@ -269,9 +242,8 @@ std::string c_syntax(std::string_view text) {
   return converted;
 }
 
-ReadOutcome<float> expected_real(const LineReading& reading) {
-  if (reading.result != LineResult::value) return {reading.result, 0.0f, reading.fault};
-  const std::string text = c_syntax(reading.value_text);
+ReadOutcome<float> expected_real(std::string_view item) {
+  const std::string text = c_syntax(item);
   if (text.empty()) return {LineResult::error, 0.0f, Fault::read_not_a_real};
   const double converted = std::strtod(text.c_str(), nullptr);
   if (std::isinf(converted)) return {LineResult::error, 0.0f, Fault::read_real_beyond_double};
@@ -283,9 +255,8 @@ ReadOutcome<float> expected_real(const LineReading& reading) {
   return {LineResult::value, static_cast<float>(converted), Fault{}};
 }
 
-ReadOutcome<std::int32_t> expected_integer(const LineReading& reading) {
-  if (reading.result != LineResult::value) return {reading.result, 0, reading.fault};
-  const IntegerReading integer = integer_reading(reading.value_text);
+ReadOutcome<std::int32_t> expected_integer(std::string_view item) {
+  const IntegerReading integer = integer_reading(item);
   if (!integer.valid) return {LineResult::error, 0, integer.fault};
   return {LineResult::value, static_cast<std::int32_t>(integer.value), Fault{}};
 }
@@ -295,17 +266,17 @@ void check_line(std::string_view line) {
   check_properties(text::parse_real, line, tail, real_fault_numbers, "real");
   check_properties(text::parse_integer, line, tail, integer_fault_numbers, "integer");
 
-  const LineReading reading = line_reading(line);
+  const std::optional<std::string_view> item = plain_item(line);
+  if (!item) return;
   const ReadOutcome<float> real = text::parse_real(line);
-  const ReadOutcome<float> real_expected = expected_real(reading);
-  require(same(real, real_expected), "the real read agrees with strtod and the line's rules", line,
+  const ReadOutcome<float> real_expected = expected_real(*item);
+  require(same(real, real_expected), "a plain item reads as strtod reads it", line,
           [&] { return "read: " + outcome_text(real) + "\nexpected: " + outcome_text(real_expected); });
   const ReadOutcome<std::int32_t> integer = text::parse_integer(line);
-  const ReadOutcome<std::int32_t> integer_expected = expected_integer(reading);
-  require(same(integer, integer_expected),
-          "the integer read agrees with from_chars and the line's rules", line, [&] {
-            return "read: " + outcome_text(integer) + "\nexpected: " + outcome_text(integer_expected);
-          });
+  const ReadOutcome<std::int32_t> integer_expected = expected_integer(*item);
+  require(same(integer, integer_expected), "a plain item reads as from_chars reads it", line, [&] {
+    return "read: " + outcome_text(integer) + "\nexpected: " + outcome_text(integer_expected);
+  });
 }
 
 }  // namespace

@@ -510,20 +510,25 @@ TEST(HostileInput, StandardInputClosedOrAFolderGivesNoLine) {
 
 // Input that stays open and idle: the program waits for a line, and ends as soon as input ends.
 TEST(HostileInput, IdleInputIsWaitedForAndItsEndEndsTheRun) {
-  Scenario silent;
-  silent.pause = 1000ms;
-  const Outcome nothing = run(silent);
-  EXPECT_TRUE(nothing.running_when_input_closed) << "the program did not wait for the first line";
-  expect_report(nothing, "silent, then closed", F6500);
-  EXPECT_EQ(rows_of(nothing.out).back(), alpha_prompt);
-
-  Scenario scenario;
-  scenario.typed = "0.05\n";
-  scenario.pause = 1500ms;
-  const Outcome outcome = run(scenario);
-  EXPECT_TRUE(outcome.running_when_input_closed) << "the program did not wait for the second line";
-  expect_report(outcome, "idle, then closed", F6500);
-  EXPECT_EQ(rows_of(outcome.out).back(), degrees_prompt);
+  struct IdleCase {
+    const char* what;
+    const char* typed;              // before the input goes idle
+    std::chrono::milliseconds pause;
+    std::string_view waiting_at;    // the prompt the program waits at
+  };
+  const IdleCase cases[] = {
+      {"silent, then closed", "", 1000ms, alpha_prompt},
+      {"idle, then closed", "0.05\n", 1500ms, degrees_prompt},
+  };
+  for (const IdleCase& c : cases) {
+    Scenario scenario;
+    scenario.typed = c.typed;
+    scenario.pause = c.pause;
+    const Outcome outcome = run(scenario);
+    EXPECT_TRUE(outcome.running_when_input_closed) << c.what << ": the program did not wait for the line";
+    expect_report(outcome, c.what, F6500);
+    EXPECT_EQ(rows_of(outcome.out).back(), c.waiting_at) << c.what;
+  }
 
   Scenario resumed;
   resumed.typed = "0.0";

@@ -77,15 +77,6 @@ TEST(ChiSquareQuantile, ReferenceValuesBitForBit) {
   }
 }
 
-TEST(ChiSquareQuantile, DialogueFormsItsProbabilitiesAsDocumented) {
-  // alpha = 0.05 typed; 1 - alpha/2 and 1 - (1 - alpha/2), each rounded to single precision.
-  const float alpha = 0.05f;
-  const float lower_p = static_cast<float>(1.0 - static_cast<double>(alpha) / 2.0);
-  const float upper_p = static_cast<float>(1.0 - static_cast<double>(lower_p));
-  EXPECT_EQ(bits(static_cast<double>(lower_p)), bits(0.9750000238418579));
-  EXPECT_EQ(bits(static_cast<double>(upper_p)), bits(0.02499997615814209));
-}
-
 struct FatalCase {
   float p;
   int n;

@@ -1,4 +1,5 @@
-// The colour choice and what else is decided from the environment: pure functions as tables.
+// The colour choice: the depth from the terminal's facts, the nearest palette colour, the
+// sequences; pure functions as tables.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,39 +7,14 @@
 
 #include "terminal/colour.hpp"
 #include "terminal/facts.hpp"
-#include "terminal/terminal_device.hpp"
+#include "terminal_entries.hpp"
 
 namespace quiquadrado::terminal {
 namespace {
 
-std::string describe(const TerminalFacts& facts) {
-  std::string text = "TERM=" + facts.term + " COLORTERM=" + facts.colorterm + (facts.gnu_screen_session ? " STY" : "") +
-                     (facts.tmux_session ? " TMUX" : "") + (facts.no_color ? " NO_COLOR" : "");
-  if (const std::optional<TerminalDescription>& entry = facts.description) {
-    text += " entry{colors#" + std::to_string(entry->colours) + (entry->direct_colour ? " RGB" : "") +
-            (entry->alternate_screen ? " smcup" : "") + (entry->cursor_addressing ? " cup" : "") + "}";
-  } else {
-    text += " no entry";
-  }
-  return text;
-}
-
-// Terminfo entries as ncurses 6.4 has them (infocmp), and one with direct colour.
-constexpr TerminalDescription xterm_256color_entry{256, false, true, true};
-constexpr TerminalDescription xterm_entry{8, false, true, true};
-constexpr TerminalDescription tmux_256color_entry{256, false, true, true};
-constexpr TerminalDescription screen_entry{8, false, true, true};
-constexpr TerminalDescription linux_entry{8, false, false, true};
-constexpr TerminalDescription vt100_entry{0, false, false, true};
-constexpr TerminalDescription direct_entry{0x1000000, true, true, true};  // xterm-direct: RGB
-constexpr TerminalDescription rxvt_88_entry{88, false, true, true};
-
-// The facts with a terminfo entry and NO_COLOR as given.
-TerminalFacts with(TerminalFacts facts, std::optional<TerminalDescription> entry, bool no_color = false) {
-  facts.description = entry;
-  facts.no_color = no_color;
-  return facts;
-}
+using testing::describe;
+using testing::with;
+using namespace testing::entries;
 
 TEST(Colour, DepthFromTheTerminalsDescription) {
   struct Case {
@@ -173,100 +149,6 @@ TEST(Colour, SequencesSetWhiteTextOnTheBackground) {
   EXPECT_EQ(colour_sequence(blue_grey, ColourDepth::basic_16), "\x1b[0;37;97;44m");
   EXPECT_EQ(colour_sequence(blue_grey, ColourDepth::none), "\x1b[0m");  // the reset alone
   EXPECT_EQ(colour_sequence({1, 2, 3}, ColourDepth::direct), "\x1b[0;38;2;255;255;255;48;2;1;2;3m");
-}
-
-TEST(TerminalFacts, MultiplexersOwnTheirWindows) {
-  struct Case {
-    TerminalFacts facts;
-    bool multiplexer;
-    bool gnu_screen;
-  };
-  const Case cases[] = {
-      {{"xterm-256color", "", false, false}, false, false},
-      {{"xterm-256color", "", false, true}, true, false},  // TMUX set
-      {{"tmux-256color", "", false, false}, true, false},
-      {{"screen-256color", "", false, true}, true, false},  // tmux's default TERM
-      {{"screen", "", false, false}, true, true},
-      {{"xterm", "", true, false}, true, true},  // STY set
-      {{"linux", "", false, false}, false, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(in_multiplexer(c.facts), c.multiplexer) << describe(c.facts);
-    EXPECT_EQ(in_gnu_screen(c.facts), c.gnu_screen) << describe(c.facts);
-  }
-}
-
-// Which terminals get the console's screen, and why the others get the plain console.
-TEST(TerminalFacts, UsableTerminals) {
-  constexpr TerminalDescription no_cup_entry{8, false, false, false};
-  struct Case {
-    TerminalFacts facts;
-    std::optional<NoTerminal> refused;
-  };
-  const Case cases[] = {
-      {with({"xterm", "", false, false}, xterm_entry), std::nullopt},
-      {with({"vt100", "", false, false}, vt100_entry), std::nullopt},
-      {with({"linux", "", false, false}, linux_entry), std::nullopt},
-      {with({"dumb", "", false, false}, std::nullopt), NoTerminal::dumb_terminal},
-      {with({"", "", false, false}, std::nullopt), NoTerminal::dumb_terminal},
-      {with({"dumb", "", false, false}, no_cup_entry), NoTerminal::dumb_terminal},
-      {with({"glass-tty", "", false, false}, no_cup_entry), NoTerminal::no_cursor_addressing},
-      {with({"xterm-lookalike", "", false, false}, no_cup_entry), NoTerminal::no_cursor_addressing},
-      // Without an entry (none installed, or no database at all): the name decides.
-      {with({"xterm", "", false, false}, std::nullopt), std::nullopt},
-      {with({"xterm-kitty", "", false, false}, std::nullopt), std::nullopt},
-      {with({"tmux-256color", "", false, false}, std::nullopt), std::nullopt},
-      {with({"screen.xterm-256color", "", false, false}, std::nullopt), std::nullopt},
-      {with({"rxvt-unicode-256color", "", false, false}, std::nullopt), std::nullopt},
-      {with({"linux", "", false, false}, std::nullopt), std::nullopt},
-      {with({"foot-direct", "", false, false}, std::nullopt), std::nullopt},
-      {with({"alacritty-256color", "", false, false}, std::nullopt), std::nullopt},
-      {with({"foo", "", false, false}, std::nullopt), NoTerminal::unknown_terminal},
-      {with({"vt100", "", false, false}, std::nullopt), NoTerminal::unknown_terminal},
-      {with({"hp2621", "", false, false}, std::nullopt), NoTerminal::unknown_terminal},
-  };
-  for (const Case& c : cases) EXPECT_EQ(unusable_terminal(c.facts), c.refused) << describe(c.facts);
-}
-
-// The alternate screen where the entry has one (smcup), or where there is no entry to ask.
-TEST(TerminalFacts, AlternateScreenWhereTheTerminalHasOne) {
-  struct Case {
-    TerminalFacts facts;
-    bool alternate;
-  };
-  const Case cases[] = {
-      {with({"xterm-256color", "", false, false}, xterm_256color_entry), true},
-      {with({"tmux-256color", "", false, true}, tmux_256color_entry), true},
-      {with({"vt100", "", false, false}, vt100_entry), false},
-      {with({"linux", "", false, false}, linux_entry), false},
-      {with({"xterm-256color", "", false, false}, std::nullopt), true},
-  };
-  for (const Case& c : cases) EXPECT_EQ(uses_alternate_screen(c.facts), c.alternate) << describe(c.facts);
-}
-
-TEST(TerminalFacts, SizeFromTheTerminalElseTheEnvironment) {
-  struct Case {
-    std::size_t columns;
-    std::size_t rows;
-    const char* columns_text;
-    const char* lines_text;
-    TerminalSize size;
-  };
-  const Case cases[] = {
-      {100, 40, "", "", {100, 40}},
-      {100, 40, "132", "50", {100, 40}},  // the terminal's own answer first
-      {0, 0, "132", "50", {132, 50}},
-      {0, 0, "", "", {80, 24}},
-      {0, 0, "12x", "-5", {80, 24}},     // malformed: the defaults
-      {0, 0, "0", "", {80, 24}},
-      {0, 30, "90", "", {90, 30}},
-      {5000, 3000, "", "", {largest_dimension, largest_dimension}},
-      {0, 0, "99999999999999999999999", "", {largest_dimension, 24}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(usable_size(c.columns, c.rows, c.columns_text, c.lines_text), c.size)
-        << c.columns << "x" << c.rows << " COLUMNS=" << c.columns_text << " LINES=" << c.lines_text;
-  }
 }
 
 }  // namespace

@@ -158,13 +158,24 @@ TEST(FrameRenderer, GlyphsAndCharactersInTheTerminalsCodeset) {
     std::string_view bytes;
   };
   const Case cases[] = {
-      {text::Codeset::utf8, {' ', Glyph::top_left, Style::box}, "\xe2\x94\x8c"},
+      // Every line-drawing glyph: U+2500's block in UTF-8, ASCII where the codeset has none.
       {text::Codeset::utf8, {' ', Glyph::horizontal, Style::box}, "\xe2\x94\x80"},
       {text::Codeset::utf8, {' ', Glyph::vertical, Style::box}, "\xe2\x94\x82"},
+      {text::Codeset::utf8, {' ', Glyph::top_left, Style::box}, "\xe2\x94\x8c"},
+      {text::Codeset::utf8, {' ', Glyph::top_right, Style::box}, "\xe2\x94\x90"},
+      {text::Codeset::utf8, {' ', Glyph::bottom_left, Style::box}, "\xe2\x94\x94"},
+      {text::Codeset::utf8, {' ', Glyph::bottom_right, Style::box}, "\xe2\x94\x98"},
+      {text::Codeset::utf8, {' ', Glyph::left_tee, Style::box}, "\xe2\x94\x9c"},
       {text::Codeset::utf8, {' ', Glyph::right_tee, Style::box}, "\xe2\x94\xa4"},
-      {text::Codeset::latin1, {' ', Glyph::top_left, Style::box}, "+"},
       {text::Codeset::latin1, {' ', Glyph::horizontal, Style::box}, "-"},
       {text::Codeset::latin1, {' ', Glyph::vertical, Style::box}, "|"},
+      {text::Codeset::latin1, {' ', Glyph::top_left, Style::box}, "+"},
+      {text::Codeset::latin1, {' ', Glyph::top_right, Style::box}, "+"},
+      {text::Codeset::latin1, {' ', Glyph::bottom_left, Style::box}, "+"},
+      {text::Codeset::latin1, {' ', Glyph::bottom_right, Style::box}, "+"},
+      {text::Codeset::latin1, {' ', Glyph::left_tee, Style::box}, "+"},
+      {text::Codeset::latin1, {' ', Glyph::right_tee, Style::box}, "+"},
+      {text::Codeset::cp1252, {' ', Glyph::top_right, Style::box}, "+"},
       {text::Codeset::utf8, {'\xe7', Glyph::text, Style::console}, "\xc3\xa7"},  // ç
       {text::Codeset::latin1, {'\xe7', Glyph::text, Style::console}, "\xe7"},
       {text::Codeset::utf8, {'\x80', Glyph::text, Style::console}, "\xe2\x82\xac"},  // the euro sign

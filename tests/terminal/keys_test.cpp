@@ -88,6 +88,7 @@ TEST(KeyDecoder, BytesToKeys) {
       // '[' after ESC [ is the Linux console's: one more byte; after parameters it is a final byte.
       {"\x1b[1[x", "{ign}x"},
       {"\x1b[[Ax", "{ign}x"},
+      {"\x1b[[5x", "{ign}x"},  // whatever that byte is: the key after it is typed
       // Alt with a key is one ignored key, also with a character beyond ASCII.
       {"\x1b" "a1", "{ign}1"},
       {"\x1b\xc3\xa7" "2", "2"},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,8 +69,11 @@ TEST(MessageBox, PaintsFrameTitleIconTextAndButtons) {
   EXPECT_EQ(frame.at(2, 4).style, Style::box_title);
   EXPECT_EQ(frame.at(4, 5).style, Style::warning_icon);
   EXPECT_EQ(frame.at(4, 12).style, Style::box);
-  EXPECT_EQ(frame.at(7, 17).style, Style::box);            // "[ Yes ]"
-  EXPECT_EQ(frame.at(7, 27).style, Style::focused_button);  // "> No <"
+  // Only "> No <", columns 27 to 32, stands out: not "[ Yes ]" nor the blanks around.
+  for (std::size_t column = 3; column < 47; ++column) {
+    const Style style = column >= 27 && column <= 32 ? Style::focused_button : Style::box;
+    EXPECT_EQ(frame.at(7, column).style, style) << "column " << column;
+  }
 }
 
 TEST(MessageBox, ErrorBoxHasTheErrorIconAndOneButton) {
@@ -136,6 +140,42 @@ TEST(MessageBox, CutToASmallScreenKeepsBordersTitleAndButtons) {
     if (c.height >= 3) {
       EXPECT_EQ(frame.row_text(c.height - 2).back(), '#');
       EXPECT_NE(frame.row_text(c.height - 2).find("[ Yes ]"), std::string::npos);
+    }
+  }
+}
+
+// A title longer than a narrow box is cut before the right border, which stays.
+TEST(MessageBox, TitleCutAtTheRightBorderOfANarrowBox) {
+  const MessageBox box = end_of_run_box();
+  Frame frame(8, 8);
+  paint_box(frame, box, BoxPlacement{0, 0, 8, 8});
+  EXPECT_EQ(frame.row_text(1), "# quiqu#");
+  EXPECT_EQ(frame.at(1, 7).glyph, Glyph::vertical);
+}
+
+// A click lands on the button painted under it, wherever the box stands on however wide a
+// screen; a click anywhere else, the borders included, presses nothing.
+TEST(MessageBox, AClickPressesTheButtonPaintedUnderIt) {
+  const MessageBox box = end_of_run_box();
+  const std::size_t width = box_width(box);
+  const std::size_t height = box_height(box);
+  for (const std::size_t left : {std::size_t{0}, std::size_t{2}, std::size_t{47}, std::size_t{100}, std::size_t{250}}) {
+    const BoxPlacement place{1, left, width, height};
+    Frame frame(left + width + 3, height + 2);
+    paint_box(frame, box, place);
+    const std::size_t buttons_row = place.top + height - 2;
+    const std::string painted = frame.row_text(buttons_row);
+    const std::size_t yes = painted.find("[ Yes ]");
+    const std::size_t no = painted.find("> No <");
+    ASSERT_NE(yes, std::string::npos) << left;
+    ASSERT_NE(no, std::string::npos) << left;
+    for (std::size_t row = 0; row < frame.height(); ++row) {
+      for (std::size_t column = 0; column < frame.width(); ++column) {
+        std::optional<std::size_t> expected;
+        if (row == buttons_row && column >= yes && column < yes + 7) expected = 0;
+        if (row == buttons_row && column >= no && column < no + 6) expected = 1;
+        EXPECT_EQ(button_at(box, place, row, column), expected) << "left " << left << ", cell " << row << "," << column;
+      }
     }
   }
 }

@@ -315,7 +315,7 @@ TEST(TerminalConsole, CtrlCEndsTheRunAheadOfTypedAhead) {
   typing.device().type("5\x03");
   EXPECT_THROW(typing.console().read_line(), Interrupted);
   EXPECT_EQ(typing.device().normal_screen(), "      row 1\n" + std::string(alpha_prompt) + "0.0\n");
-  EXPECT_EQ(session.device().error_stream(), "");
+  EXPECT_EQ(typing.device().error_stream(), "");
 }
 
 TEST(TerminalConsole, ResizeDuringAReadLosesNothing) {

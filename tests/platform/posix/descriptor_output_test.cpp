@@ -154,6 +154,27 @@ TEST(DescriptorBuffer, ANonBlockingPipeReadLateTakesEverything) {
   ::close(ends[0]);
 }
 
+// Characters one at a time, over several fillings of the buffer: each character that finds the
+// buffer full goes out after what filled it, none lost and none twice.
+TEST(DescriptorBuffer, CharactersOneAtATimeOverAFullBuffer) {
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(::pipe(ends), 0);
+  std::string expected;
+  for (std::size_t i = 0; i < 3 * 8192 + 5; ++i) expected += static_cast<char>('a' + i % 23);
+  {
+    DescriptorBuffer buffer(ends[1]);
+    std::ostream out(&buffer);
+    for (const char c : expected) out.put(c);
+    out.flush();
+    EXPECT_TRUE(out.good());
+  }
+  ::close(ends[1]);
+  const std::string received = read_all(ends[0]);  // a pipe holds 64 KiB: no reader needed meanwhile
+  ::close(ends[0]);
+  EXPECT_EQ(received.size(), expected.size());
+  EXPECT_TRUE(received == expected);
+}
+
 // A pipe nobody reads any more (SIGPIPE ignored, so the write fails with EPIPE): the stream
 // fails and stays failed.
 TEST(DescriptorBuffer, AWriteThatFailsFailsTheStream) {

@@ -304,32 +304,39 @@ void expect_default(const SeenBox& seen, const std::wstring& name, int id) {
   EXPECT_EQ(seen.focused_id, id) << narrow(name) << " has not the focus";
 }
 
-TEST(MessageBoxWindow, ErrorReportHasItsTitleTextIconAndOk) {
-  const Exchange exchange = ask_and_press(error_report(), L"run-time error ", L"OK", "error-box");
-  ASSERT_TRUE(exchange.seen.found) << "no window titled 'run-time error ' appeared";
-  EXPECT_EQ(exchange.seen.window_class, L"#32770");
-  EXPECT_EQ(exchange.seen.title, L"run-time error ");
-  EXPECT_EQ(narrow(message_of(exchange.seen)), "F6101: READ() - invalid character in integer value");
-  EXPECT_EQ(buttons_of(exchange.seen), std::vector<std::wstring>{L"OK"});
-  EXPECT_TRUE(exchange.seen.icon) << "no icon";
-  expect_default(exchange.seen, L"OK", IDOK);
-  EXPECT_TRUE(exchange.seen.picture) << "no picture of the box";
-  EXPECT_TRUE(exchange.seen.pressed);
-  EXPECT_EQ(exchange.answer, std::optional<std::size_t>(0));
-}
-
-TEST(MessageBoxWindow, EndOfRunHasItsRowsIconAndNoAsDefault) {
-  const Exchange exchange = ask_and_press(end_of_run(0), L"quiquadrado", L"No", "end-of-run-box");
-  ASSERT_TRUE(exchange.seen.found) << "no window titled 'quiquadrado' appeared";
-  EXPECT_EQ(exchange.seen.window_class, L"#32770");
-  EXPECT_EQ(exchange.seen.title, L"quiquadrado");
-  EXPECT_EQ(narrow(message_of(exchange.seen)), "Program Terminated with exit code 0\nExit Window?");
-  EXPECT_EQ(buttons_of(exchange.seen), (std::vector<std::wstring>{L"Yes", L"No"}));
-  EXPECT_TRUE(exchange.seen.icon) << "no icon";
-  expect_default(exchange.seen, L"No", IDNO);
-  EXPECT_TRUE(exchange.seen.picture) << "no picture of the box";
-  EXPECT_TRUE(exchange.seen.pressed);
-  EXPECT_EQ(exchange.answer, std::optional<std::size_t>(1));
+// Each of the console's boxes as a window of the system's: its class, title, message, buttons,
+// icon and default button, a picture of it, and the answer of the default button pressed.
+TEST(MessageBoxWindow, EachBoxWithItsTitleTextIconAndDefault) {
+  struct Case {
+    MessageBox box;
+    const wchar_t* title;
+    const char* picture_name;
+    const char* message;
+    std::vector<std::wstring> buttons;
+    const wchar_t* default_button;  // pressed
+    int default_id;
+    std::size_t answer;
+  };
+  const Case cases[] = {
+      {error_report(), L"run-time error ", "error-box", "F6101: READ() - invalid character in integer value",
+       {L"OK"}, L"OK", IDOK, 0},
+      {end_of_run(0), L"quiquadrado", "end-of-run-box", "Program Terminated with exit code 0\nExit Window?",
+       {L"Yes", L"No"}, L"No", IDNO, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string what = narrow(c.title);
+    const Exchange exchange = ask_and_press(c.box, c.title, c.default_button, c.picture_name);
+    ASSERT_TRUE(exchange.seen.found) << "no window titled '" << what << "' appeared";
+    EXPECT_EQ(exchange.seen.window_class, L"#32770") << what;
+    EXPECT_EQ(exchange.seen.title, c.title);
+    EXPECT_EQ(narrow(message_of(exchange.seen)), c.message);
+    EXPECT_EQ(buttons_of(exchange.seen), c.buttons) << what;
+    EXPECT_TRUE(exchange.seen.icon) << what << ": no icon";
+    expect_default(exchange.seen, c.default_button, c.default_id);
+    EXPECT_TRUE(exchange.seen.picture) << what << ": no picture of the box";
+    EXPECT_TRUE(exchange.seen.pressed) << what;
+    EXPECT_EQ(exchange.answer, std::optional<std::size_t>(c.answer)) << what;
+  }
 }
 
 TEST(MessageBoxWindow, EndOfRunAnswersYesAsTheFirstButton) {

@@ -1,8 +1,8 @@
 # The page: a static folder, site/, that any web server can serve as it is. Every file of web/
 # (the page as shipped; sw.js there is the text of the service worker that the build completes),
 # the program's module (quiquadrado.js and quiquadrado.wasm, copied from where the program is
-# built) and xterm.js with its style sheet and fit add-on, copied from node_modules (package.json
-# pins them; npm ci installs them). Nothing is fetched from elsewhere. Then cmake/finish_site.js
+# built) and xterm.js with its style sheet and fit add-on, from node_modules (package.json pins
+# them; npm ci installs them). Nothing is fetched from elsewhere. Then cmake/finish_site.js
 # draws the icons, writes the service worker and the files' compressed twins, and the page in one
 # file, quiquadrado.html, beside site/.
 set(site ${CMAKE_BINARY_DIR}/site)
@@ -13,7 +13,6 @@ file(GLOB web_files CONFIGURE_DEPENDS ${web}/*)
 list(REMOVE_ITEM web_files ${worker})
 set(page_files
   ${web_files}
-  ${node_modules}/@xterm/xterm/lib/xterm.js
   ${node_modules}/@xterm/xterm/css/xterm.css
   ${node_modules}/@xterm/addon-fit/lib/addon-fit.js)
 
@@ -28,6 +27,21 @@ foreach(file IN LISTS page_files)
                      DEPENDS ${file} VERBATIM)
   list(APPEND copies ${site}/${name})
 endforeach()
+
+# xterm.js as a plain script that defines Terminal, made by esbuild from the package's ES module:
+# the package's own plain script (lib/xterm.js) weighs a quarter more, compressed or not.
+set(xterm_module ${node_modules}/@xterm/xterm/lib/xterm.mjs)
+set(esbuild ${node_modules}/.bin/esbuild)
+foreach(file IN ITEMS ${xterm_module} ${esbuild})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file} is missing: run npm ci in ${PROJECT_SOURCE_DIR}")
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${site}/xterm.js
+                   COMMAND ${esbuild} ${xterm_module} --bundle --minify --format=iife --global-name=xterm
+                           "--footer:js=var Terminal=xterm.Terminal;" --outfile=${site}/xterm.js --log-level=warning
+                   DEPENDS ${xterm_module} VERBATIM)
+list(APPEND copies ${site}/xterm.js)
 
 # The program's module, as the web build links it (src/CMakeLists.txt): the JavaScript and the
 # WebAssembly beside it.

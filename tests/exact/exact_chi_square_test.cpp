@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "exact/closed_forms.hpp"
 #include "exact/exact_chi_square.hpp"
 
 namespace quiquadrado::exact {
@@ -30,18 +31,6 @@ constexpr long double pi = 3.141592653589793238462643383279502884L;
   return ::testing::AssertionFailure() << actual_text << " differs from " << expected_text << " by "
                                        << static_cast<double>(relative) << " relative, more than "
                                        << static_cast<double>(tolerance);
-}
-
-// P(X > x) for even n = 2k: the Poisson sum e^-y (1 + y + y^2/2! + ... + y^(k-1)/(k-1)!), y = x/2.
-long double upper_tail_even(long double x, int degrees_of_freedom) {
-  const long double y = x / 2.0L;
-  long double term = std::exp(-y);
-  long double sum = term;
-  for (int j = 1; j < degrees_of_freedom / 2; ++j) {
-    term *= y / static_cast<long double>(j);
-    sum += term;
-  }
-  return sum;
 }
 
 // P(X > x) for odd n = 2k + 1: erfc(sqrt(y)) + e^-y (y^(1/2)/Gamma(3/2) + ... + y^(k-1/2)/Gamma(k+1/2)).

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "exact/closed_forms.hpp"
 #include "exact/exact_chi_square.hpp"
 #include "exact/variance_factor_test.hpp"
 
@@ -32,19 +33,6 @@ VarianceFactorTest made(double alpha, double n, double s0_posterior, double s0_p
 }
 
 double relative(double actual, double expected) { return std::fabs(actual / expected - 1.0); }
-
-// P(X > x) for even n = 2k as the Poisson sum e^-y (1 + y + ... + y^(k-1)/(k-1)!), y = x/2: no
-// incomplete gamma function involved.
-long double upper_tail_even(long double x, int n) {
-  const long double y = x / 2.0L;
-  long double term = std::exp(-y);
-  long double sum = term;
-  for (int j = 1; j < n / 2; ++j) {
-    term *= y / static_cast<long double>(j);
-    sum += term;
-  }
-  return sum;
-}
 
 TEST(VarianceFactorTest, DecidesOnEitherSide) {
   // alpha 0.05, n 10, sigma0^2 1: the critical values are 3.2470 and 20.4832.

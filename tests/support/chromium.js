@@ -26,4 +26,26 @@ async function launchChromium(executablePath = process.env.QQ_CHROMIUM || '/usr/
   };
 }
 
-module.exports = { launchChromium };
+// The site served on 127.0.0.1 as a static host would (tools/serve-web) and the browser, for the
+// tests of one file: a promise of { address, browser, close() }; close() ends both.
+async function serveToChromium(site, executablePath) {
+  const { serve } = require('../../tools/serve-web');
+  const server = await serve(site);
+  let chromium;
+  try {
+    chromium = await launchChromium(executablePath);
+  } catch (error) {
+    server.close();
+    throw error;
+  }
+  return {
+    address: `http://127.0.0.1:${server.address().port}/`,
+    browser: chromium.browser,
+    async close() {
+      await chromium.close();
+      server.close();
+    },
+  };
+}
+
+module.exports = { launchChromium, serveToChromium };

@@ -13,7 +13,7 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launchChromium } = require('../support/chromium.js');
+const { serveToChromium } = require('../support/chromium.js');
 const pageScreen = require('../support/page_screen.js');
 const { screenRows, waitForScreenText, waitForStatus, typeLines } = pageScreen;
 const { serve } = require('../../tools/serve-web');
@@ -36,22 +36,15 @@ async function pressCtrlC(page) {
 
 const againVisible = (page) => page.$eval('#again', (button) => !button.hidden);
 
-let chromium;
+let served;  // the site and the browser
 let browser;
-let server;
 let address;
 
 test.before(async () => {
-  server = await serve(site);
-  address = `http://127.0.0.1:${server.address().port}/`;
-  chromium = await launchChromium(chromiumPath);
-  browser = chromium.browser;
+  served = await serveToChromium(site, chromiumPath);
+  ({ browser, address } = served);
 });
-
-test.after(async () => {
-  if (chromium) await chromium.close();
-  if (server) server.close();
-});
+test.after(async () => { if (served) await served.close(); });
 
 // A page that notes its errors: uncaught exceptions, unhandled rejections and, unless told they
 // are expected, failed requests and responses.

@@ -15,7 +15,7 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launchChromium } = require('../support/chromium.js');
+const { serveToChromium } = require('../support/chromium.js');
 const { serve } = require('../../tools/serve-web');
 
 const site = process.env.QQ_SITE;
@@ -44,22 +44,15 @@ const cases = [
 ];
 const fieldNames = ['alfa', 'graus', 's0_posteriori', 's0_priori'];
 
-let chromium;
+let served;  // the site and the browser
 let browser;
-let server;
 let address;
 
 test.before(async () => {
-  server = await serve(site);
-  address = `http://127.0.0.1:${server.address().port}/`;
-  chromium = await launchChromium(chromiumPath);
-  browser = chromium.browser;
+  served = await serveToChromium(site, chromiumPath);
+  ({ browser, address } = served);
 });
-
-test.after(async () => {
-  if (chromium) await chromium.close();
-  if (server) server.close();
-});
+test.after(async () => { if (served) await served.close(); });
 
 async function openPage(size, hash = '') {
   const page = await browser.newPage();

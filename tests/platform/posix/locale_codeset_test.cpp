@@ -55,7 +55,8 @@ class EncodingLocale : public ::testing::Test {
     for (const char* charmap : {"ISO-8859-1", "ISO-8859-15", "CP1252"}) {
       const std::string command =
           std::string("localedef -c -i pt_BR -f ") + charmap + " " + folder_ + "/pt_BR." + charmap + " >/dev/null 2>&1";
-      static_cast<void>(std::system(command.c_str()));  // warnings make its status 1: the files tell
+      // Warnings make its status 1: the files tell whether the locale was made.
+      [[maybe_unused]] const int status = std::system(command.c_str());
     }
     return folder_;
   }

@@ -77,19 +77,24 @@
   }
   function fitConsole() {
     if (container.clientWidth === 0) return;  // hidden: nothing to fit
-    if (columnsAt(fontSize) < widestRecord) {
-      let fits = smallestFontSize * 4;  // in quarter pixels
-      let fitsNot = fontSize * 4;
-      while (fitsNot - fits > 1) {
-        const middle = Math.floor((fits + fitsNot) / 2);
-        if (columnsAt(middle / 4) >= widestRecord) fits = middle; else fitsNot = middle;
-      }
-      columnsAt(fits / 4);
+    // Each size tried is a layout of the whole terminal, so the size is found in a few tries:
+    // the columns go nearly as the inverse of the font size, which gives a first guess from the
+    // size in use; then quarter pixels down until 86 columns fit, or up while they still do.
+    const current = terminal.options.fontSize;
+    const columns = columnsAt(current);
+    let size = Math.floor((current * columns) / widestRecord * 4) / 4;
+    size = Math.min(fontSize, Math.max(smallestFontSize, size));
+    if (columnsAt(size) >= widestRecord) {
+      while (size < fontSize && columnsAt(size + 0.25) >= widestRecord) size += 0.25;
+    } else {
+      do size -= 0.25; while (size > smallestFontSize && columnsAt(size) < widestRecord);
+      size = Math.max(smallestFontSize, size);
     }
+    columnsAt(size);
     const proposed = fit.proposeDimensions();
     if (!proposed) return;
-    const columns = Math.max(widestRecord, proposed.cols);
-    if (columns !== terminal.cols || proposed.rows !== terminal.rows) terminal.resize(columns, proposed.rows);
+    const shown = Math.max(widestRecord, proposed.cols);
+    if (shown !== terminal.cols || proposed.rows !== terminal.rows) terminal.resize(shown, proposed.rows);
   }
   fitConsole();
   new ResizeObserver(() => fitConsole()).observe(container);

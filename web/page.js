@@ -41,9 +41,10 @@
   Terminal.strings.tooMuchOutput = 'Texto demais para anunciar: percorra as linhas do console para lê-lo';
 
   const container = document.getElementById('terminal');
+  const fontSize = 16;  // the console's font where 86 columns of it fit (see fitConsole)
   const terminal = new Terminal({
     fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace',
-    fontSize: 16,
+    fontSize,
     cursorBlink: true,
     scrollback: 1000,
     screenReaderMode: true,
@@ -68,7 +69,6 @@
   // below that the console keeps 86 columns and its container scrolls sideways. The rows fill
   // the container's height.
   const widestRecord = 86;
-  const fontSize = 16;
   const smallestFontSize = 5;
   function columnsAt(size) {
     if (terminal.options.fontSize !== size) terminal.options.fontSize = size;

@@ -31,23 +31,51 @@
     return element;
   }
 
-  if (typeof Terminal !== 'function' || typeof FitAddon !== 'object' || typeof createQuiquadrado !== 'function') {
+  if (typeof Terminal !== 'function' || typeof FitAddon !== 'object' || typeof createQuiquadrado !== 'function' ||
+      !window.quiquadradoWasm) {
     sayFailure('Faltam arquivos da página (xterm.js, addon-fit.js ou quiquadrado.js): o programa não pode ser iniciado.');
     return;
   }
+
+  // The program's code, fetched and compiled since the page's head was read (index.html): a
+  // failure is said by the run that waits for it.
+  const compiled = window.quiquadradoWasm;
 
   // xterm.js's own labels, in the page's language.
   Terminal.strings.promptLabel = 'Entrada do console';
   Terminal.strings.tooMuchOutput = 'Texto demais para anunciar: percorra as linhas do console para lê-lo';
 
   const container = document.getElementById('terminal');
-  const fontSize = 16;  // the console's font where 86 columns of it fit (see fitConsole)
+
+  // Every record of the program's screen is 86 columns at most, and takes one row when the
+  // console is at least that wide. The font is 16 px where 86 columns of it fit the container;
+  // where they do not, it is the largest (in quarter pixels) at which they fit, down to 12 px, the
+  // smallest that stays legible on a phone; below that (a phone held upright) the console keeps
+  // 86 columns of 12 px and its container scrolls sideways. The rows fill the container's height.
+  const fontFamily = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';
+  const fontSize = 16;
+  const smallestFontSize = 12;
+  const widestRecord = 86;
+  const scrollbarWidth = 14;  // xterm.js's own, beside the rows
+  // The size is found by measuring the font's cells on a canvas, as xterm.js measures them, and
+  // not by trying sizes on the terminal: each size tried there lays the whole page out again.
+  const ruler = (typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1) : document.createElement('canvas')).getContext('2d');
+  function cellWidth(size) {
+    ruler.font = `${size}px ${fontFamily}`;
+    return ruler.measureText('W').width;
+  }
+  function likelyFontSize() {
+    const width = parseFloat(getComputedStyle(container).width) - scrollbarWidth;
+    let size = fontSize;
+    while (size > smallestFontSize && Math.floor(width / cellWidth(size)) < widestRecord) size -= 0.25;
+    return size;
+  }
+
   const terminal = new Terminal({
-    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace',
-    fontSize,
+    fontFamily,
+    fontSize: likelyFontSize(),
     cursorBlink: true,
     scrollback: 1000,
-    screenReaderMode: true,
     theme: { background: '#000000', foreground: '#ffffff' },
   });
   const fit = new FitAddon.FitAddon();
@@ -55,43 +83,35 @@
   terminal.open(container);
   window.quiquadradoTerminal = terminal;  // for whoever drives the page: its buffer, its size
 
-  // The rows as a screen reader browses them. The program's records reach it through the
-  // transcript below; xterm.js's own announcements would be the console's repainted cells, told
-  // a second time and out of order, so its live region is quietened.
-  const accessible = terminal.element.querySelector('.xterm-accessibility-tree');
-  if (accessible) accessible.setAttribute('aria-label', 'Linhas do console');
-  const announcer = terminal.element.querySelector('.xterm-accessibility .live-region');
-  if (announcer) announcer.setAttribute('aria-live', 'off');
+  // The rows as a screen reader browses them: xterm.js's screen reader mode. The program's
+  // records reach it through the transcript below; xterm.js's own announcements would be the
+  // console's repainted cells, told a second time and out of order, so its live region is
+  // quietened. The mode is turned on once the first screen is drawn (it lays every row out
+  // again), so that the page is quick to show its first prompt: the transcript, heard meanwhile,
+  // has the same text.
+  function browsableRows() {
+    if (terminal.options.screenReaderMode) return;
+    terminal.options.screenReaderMode = true;
+    const accessible = terminal.element.querySelector('.xterm-accessibility-tree');
+    if (accessible) accessible.setAttribute('aria-label', 'Linhas do console');
+    const announcer = terminal.element.querySelector('.xterm-accessibility .live-region');
+    if (announcer) announcer.setAttribute('aria-live', 'off');
+  }
 
-  // Every record of the program's screen is 86 columns at most, and takes one row when the
-  // console is at least that wide. The font is 16 px where 86 columns of it fit the container;
-  // where they do not, it is the largest (in quarter pixels) at which they fit, down to 5 px;
-  // below that the console keeps 86 columns and its container scrolls sideways. The rows fill
-  // the container's height.
-  const widestRecord = 86;
-  const smallestFontSize = 5;
-  function columnsAt(size) {
+  // The console's font and size for its container as it is now. The size measured is checked on
+  // the terminal itself, and made a quarter pixel smaller until 86 columns do fit.
+  function proposedAt(size) {
     if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
-    const proposed = fit.proposeDimensions();
-    return proposed ? proposed.cols : 0;
+    return fit.proposeDimensions();
   }
   function fitConsole() {
     if (container.clientWidth === 0) return;  // hidden: nothing to fit
-    // Each size tried is a layout of the whole terminal, so the size is found in a few tries:
-    // the columns go nearly as the inverse of the font size, which gives a first guess from the
-    // size in use; then quarter pixels down until 86 columns fit, or up while they still do.
-    const current = terminal.options.fontSize;
-    const columns = columnsAt(current);
-    let size = Math.floor((current * columns) / widestRecord * 4) / 4;
-    size = Math.min(fontSize, Math.max(smallestFontSize, size));
-    if (columnsAt(size) >= widestRecord) {
-      while (size < fontSize && columnsAt(size + 0.25) >= widestRecord) size += 0.25;
-    } else {
-      do size -= 0.25; while (size > smallestFontSize && columnsAt(size) < widestRecord);
-      size = Math.max(smallestFontSize, size);
+    let size = likelyFontSize();
+    let proposed = proposedAt(size);
+    while (proposed && proposed.cols < widestRecord && size > smallestFontSize) {
+      size -= 0.25;
+      proposed = proposedAt(size);
     }
-    columnsAt(size);
-    const proposed = fit.proposeDimensions();
     if (!proposed) return;
     const shown = Math.max(widestRecord, proposed.cols);
     if (shown !== terminal.cols || proposed.rows !== terminal.rows) terminal.resize(shown, proposed.rows);
@@ -104,6 +124,8 @@
   const transcript = document.getElementById('transcript');
   let openRow = null;
   function tell(text) {
+    // Once what was written is drawn (xterm.js draws at the frame after it reads it).
+    if (!terminal.options.screenReaderMode) terminal.write('', () => requestAnimationFrame(() => setTimeout(browsableRows)));
     const pieces = text.split('\n');
     pieces.forEach((piece, index) => {
       const ended = index < pieces.length - 1;
@@ -122,35 +144,6 @@
   // interrupting the run.
   terminal.attachCustomKeyEventHandler((event) =>
     !(event.type === 'keydown' && (event.ctrlKey || event.metaKey) && event.key === 'c' && terminal.hasSelection()));
-
-  // Why the program's code cannot be had, in words for whoever opened the page.
-  class Unloadable extends Error {}
-
-  // The program's code is fetched and compiled once (streamed where the server names it
-  // application/wasm); each run instantiates it afresh.
-  async function compileProgram() {
-    if (typeof WebAssembly !== 'object') throw new Unloadable('Este navegador não executa WebAssembly, de que o programa precisa.');
-    let response;
-    try {
-      response = await fetch('quiquadrado.wasm');
-    } catch (error) {
-      throw new Unloadable(location.protocol === 'file:'
-        ? 'Aberta do disco (file://), a página não pode buscar o programa, quiquadrado.wasm: o navegador não o permite.'
-        : `O programa, quiquadrado.wasm, não pôde ser buscado (${error.message}).`);
-    }
-    if (!response.ok) throw new Unloadable(`O programa, quiquadrado.wasm, não foi encontrado no servidor (HTTP ${response.status}).`);
-    try {
-      if (typeof WebAssembly.compileStreaming === 'function' &&
-          response.headers.get('Content-Type') === 'application/wasm') {
-        return await WebAssembly.compileStreaming(response);
-      }
-      return await WebAssembly.compile(await response.arrayBuffer());
-    } catch (error) {
-      throw new Unloadable(`O arquivo do programa, quiquadrado.wasm, está danificado e não pôde ser compilado (${error.message}).`);
-    }
-  }
-  const compiled = compileProgram();  // a failure is said by the run that waits for it
-  window.quiquadradoWasm = compiled;  // the test panel (panel.js) makes its own instance of it
 
   const again = document.getElementById('again');
 
@@ -179,7 +172,7 @@
       status = await program.run();
     } catch (error) {
       program = null;
-      if (error instanceof Unloadable) {
+      if (error.name === 'Unloadable') {
         container.hidden = true;
         sayFailure(error.message);
         return;
@@ -189,6 +182,7 @@
     }
     program = null;
     await new Promise((resolve) => terminal.write('', resolve));  // the final screen, shown
+    browsableRows();
     document.body.dataset.status = String(status);  // the run's exit status, for whoever watches
     again.hidden = false;
     again.focus();

@@ -313,6 +313,7 @@ function startTestPanel() {
     }
     if (!program) {
       showNothing(unavailable || 'Carregando o programa…');
+      loadProgram();
       return;
     }
     const result = program.varianceFactorTest(values.alfa, values.graus, values.s0_posteriori, values.s0_priori);
@@ -348,6 +349,30 @@ function startTestPanel() {
     if (location.hash !== hash) history.replaceState(null, '', hash);
   }
 
+  // The panel's own instance of the program's module, from the code that page.js compiled: it
+  // never runs the program, it only computes. It is made when there is first something to
+  // compute, so that a page opened to use the console does not make two at once.
+  let loading = false;
+  function loadProgram() {
+    if (loading) return;
+    loading = true;
+    (window.quiquadradoWasm || Promise.reject(new Error('a página não o compilou')))
+      .then((code) => createQuiquadrado({
+        terminal: { write() {}, columns: () => 86, rows: () => 40 },
+        instantiateWasm: (imports, done) => {
+          WebAssembly.instantiate(code, imports).then((instance) => done(instance, null));
+          return {};
+        },
+      }))
+      .then((module) => {
+        program = module;
+        update();
+      }, (error) => {
+        unavailable = `O teste não pode ser feito: o programa não carregou (${error.message || error}).`;
+        update();
+      });
+  }
+
   fromAddress();
   form.addEventListener('input', () => { toAddress(); update(); });
   form.addEventListener('submit', (event) => event.preventDefault());
@@ -359,23 +384,6 @@ function startTestPanel() {
   }).observe($('teste-figura'));
   update();
 
-  // The panel's own instance of the program's module, from the code that page.js compiled: it
-  // never runs the program, it only computes.
-  window.quiquadradoWasm
-    .then((code) => createQuiquadrado({
-      terminal: { write() {}, columns: () => 86, rows: () => 40 },
-      instantiateWasm: (imports, done) => {
-        WebAssembly.instantiate(code, imports).then((instance) => done(instance, null));
-        return {};
-      },
-    }))
-    .then((module) => {
-      program = module;
-      update();
-    }, (error) => {
-      unavailable = `O teste não pode ser feito: o programa não carregou (${error.message || error}).`;
-      update();
-    });
 }
 
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', startTestPanel);

@@ -197,13 +197,18 @@ for (const { width, height, openedAt } of viewports) {
     const size = await consoleSize(page);
     t.diagnostic(`${name}: ${size.columns} columns, ${size.rows} rows, font ${size.fontSize} px`);
     assert.ok(size.columns >= 86, `${size.columns} columns`);
-    assert.ok(size.fontSize <= 16 && size.fontSize >= 5, `font ${size.fontSize} px`);
+    assert.ok(size.fontSize <= 16 && size.fontSize >= 12, `font ${size.fontSize} px`);
     if (width >= 1100) assert.equal(size.fontSize, 16, 'the chosen font where 86 columns fit it');
-    // Once drawn at its new size, the console fits its container without sideways scrolling.
-    await page.waitForFunction(() => {
+    // Once drawn at its new size, the console fits its container without sideways scrolling;
+    // where even 12 px is too wide for 86 columns (a phone held upright), the console keeps that
+    // legible size and its container, not the page, scrolls sideways.
+    const legibleFloor = width < 500;
+    if (legibleFloor) assert.equal(size.fontSize, 12, 'the smallest font, where 86 columns of it do not fit');
+    await page.waitForFunction((scrolls) => {
       const container = document.getElementById('terminal');
-      return container.scrollWidth <= container.clientWidth;
-    }, { timeout: 5000 });
+      const pageFits = document.documentElement.scrollWidth <= window.innerWidth;
+      return pageFits && (scrolls ? container.scrollWidth > container.clientWidth : container.scrollWidth <= container.clientWidth);
+    }, { timeout: 5000 }, legibleFloor);
 
     await typeLines(page, ['0.05', '10']);
     await waitForScreenText(page, 'Exit Window?');

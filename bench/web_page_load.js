@@ -1,4 +1,4 @@
-// The page's cost to a user: time from navigation to the first prompt on the screen in headless
+// The page's cost to a user: time from navigation to the first prompt drawn on the screen in headless
 // Chromium (Debian's), the median of several cold loads through tools/serve-web, and the bytes
 // the page loads: each file as it is, gzipped and brotli-compressed (the build's twins), and as
 // the server sent it (the coding the browser accepted). A benchmark, not a test: it prints
@@ -35,19 +35,29 @@ const loads = Number(process.argv[3] || 10);
         // a response without a body
       }
     });
+    // The moment is taken in the page, from its start: the first frame whose rows hold the
+    // prompt, once drawn (a task queued from that frame runs after its rendering). A poller
+    // installed from here once the page is loading would start late and measure itself.
+    await page.evaluateOnNewDocument(() => {
+      window.firstPromptDrawn = new Promise((resolve) => {
+        const holdsPrompt = () => {
+          const terminal = window.quiquadradoTerminal;
+          if (!terminal) return false;
+          const buffer = terminal.buffer.active;
+          for (let y = 0; y < terminal.rows; ++y) {
+            if (buffer.getLine(y).translateToString(true).includes('Entre com o valor de ALFA')) return true;
+          }
+          return false;
+        };
+        const frame = () => {
+          if (holdsPrompt()) setTimeout(() => resolve(performance.now()));  // since the navigation began
+          else requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+      });
+    });
     await page.goto(address, { waitUntil: 'domcontentloaded' });
-    const handle = await page.waitForFunction(() => {
-      const terminal = window.quiquadradoTerminal;
-      if (!terminal) return 0;
-      const buffer = terminal.buffer.active;
-      for (let y = 0; y < terminal.rows; ++y) {
-        if (buffer.getLine(y).translateToString(true).includes('Entre com o valor de ALFA')) {
-          return performance.now();  // since the navigation began
-        }
-      }
-      return 0;
-    }, { polling: 'raf', timeout: 30000 });
-    const firstPrompt = await handle.jsonValue();
+    const firstPrompt = await page.evaluate(() => window.firstPromptDrawn);
     if (i >= 0) times.push(firstPrompt);
     loaded = files;
     await context.close();

@@ -2,6 +2,7 @@
 // sequences; pure functions as tables.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -98,6 +99,27 @@ TEST(Colour, NearestOfThe256Colours) {
   for (const Case& c : cases) {
     EXPECT_EQ(nearest_256_colour(c.colour), c.index)
         << int{c.colour.red} << "," << int{c.colour.green} << "," << int{c.colour.blue};
+  }
+}
+
+// xterm's 256-colour palette above the 16 themed colours: the 6x6x6 cube on the levels 0, 95,
+// 135, 175, 215 and 255 (red slowest), then 24 greys from 8 in steps of 10.
+TEST(Colour, XtermPaletteColours) {
+  struct Case {
+    int index;
+    console::Rgb colour;
+  };
+  const Case cases[] = {
+      {16, {0, 0, 0}},        {17, {0, 0, 95}},       {22, {0, 95, 0}},
+      {52, {95, 0, 0}},       {67, {95, 135, 175}},   {145, {175, 175, 175}},
+      {188, {215, 215, 215}}, {231, {255, 255, 255}}, {232, {8, 8, 8}},
+      {243, {118, 118, 118}}, {255, {238, 238, 238}},
+  };
+  for (const Case& c : cases) {
+    const console::Rgb colour = xterm_palette_colour(c.index);
+    EXPECT_EQ((std::array<int, 3>{colour.red, colour.green, colour.blue}),
+              (std::array<int, 3>{c.colour.red, c.colour.green, c.colour.blue}))
+        << "index " << c.index;
   }
 }
 

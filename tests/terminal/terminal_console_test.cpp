@@ -122,6 +122,19 @@ TEST(TerminalConsole, RecordsAndTheBackgroundFillTheScreen) {
   EXPECT_TRUE(screen.cursor_visible());
 }
 
+// Clearing the console blanks the records written before it; what comes after starts at the top.
+TEST(TerminalConsole, ClearingBlanksWhatWasWritten) {
+  Session session({100, 40});
+  session.prepare(3);
+  session.console().clear_console();
+  session.console().write_text("      after");
+  session.wait();
+  EXPECT_EQ(session.screen().row_text(0), "      after");
+  EXPECT_EQ(session.screen().row_text(1), "");
+  EXPECT_EQ(session.screen().row_text(2), "");
+  EXPECT_TRUE(session.consistent());
+}
+
 TEST(TerminalConsole, ColourDepthFollowsTheTerminal) {
   struct Case {
     TerminalFacts facts;

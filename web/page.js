@@ -82,6 +82,9 @@
   terminal.loadAddon(fit);
   terminal.open(container);
   window.quiquadradoTerminal = terminal;  // for whoever drives the page: its buffer, its size
+  // Tab is one of the program's keys (eight blanks in a typed line, the next button in a box), so
+  // during a run the focus leaves the console by Ctrl-C, which ends the run: said with the input.
+  terminal.textarea.setAttribute('aria-describedby', 'console-keys');
 
   // The rows as a screen reader browses them: xterm.js's screen reader mode. The program's
   // records reach it through the transcript below; xterm.js's own announcements would be the

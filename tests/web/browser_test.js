@@ -342,6 +342,9 @@ for (const { typed, heard } of heardRuns) {
 
     const names = tree.nodes.map((node) => tree.value(node.name));
     assert.ok(names.includes('Entrada do console'), 'the console\'s input, labelled in Portuguese');
+    // Its description says how the focus leaves it during a run.
+    const input = tree.nodes.find((node) => tree.value(node.name) === 'Entrada do console');
+    assert.match(tree.value(input.description), /Ctrl-C encerra a execução/);
     assert.ok(!names.some((name) => /Terminal input/.test(name)));
     assert.deepEqual(errors, []);
     await page.close();

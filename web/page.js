@@ -2,8 +2,9 @@
 // of the program after another. The program's module (quiquadrado.js, with web_terminal.js)
 // draws on the terminal and reads its keys; when a run ends its final screen stays, and the
 // button "Executar de novo", which then has the focus, starts a fresh run. What the program
-// writes is also told, as plain text, to a polite live region for screen readers. A program that
-// cannot be loaded is said in an alert, with what to do instead.
+// writes is also told, as plain text, to a polite live region for screen readers, and what its
+// boxes ask to a polite status. A program that cannot be loaded is said in an alert, with what to
+// do instead.
 'use strict';
 
 (function () {
@@ -125,6 +126,9 @@
   // The run told as plain text, row by row: a row that is not ended yet (a prompt waiting for
   // its answer) is continued by what comes next.
   const transcript = document.getElementById('transcript');
+  // What the console asks beyond its rows (a box, the hint that closes the final screen), said
+  // in a polite status of its own when the program starts to wait for the answer.
+  const asked = document.getElementById('asked');
   let openRow = null;
   function tell(text) {
     // Once what was written is drawn (xterm.js draws at the frame after it reads it).
@@ -156,6 +160,7 @@
     terminal.reset();
     transcript.replaceChildren();
     openRow = null;
+    asked.textContent = '';
     terminal.focus();
     let status;
     try {
@@ -166,6 +171,7 @@
           columns: () => terminal.cols,
           rows: () => terminal.rows,
           transcript: tell,
+          announce: (text) => { asked.textContent = text; },
         },
         instantiateWasm: (imports, done) => {
           WebAssembly.instantiate(module, imports).then((instance) => done(instance, null), reject);

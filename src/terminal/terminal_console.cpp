@@ -25,6 +25,16 @@ bool is_character(const Key& key, char lower) {
          (key.character == lower || key.character == static_cast<char>(lower - 'a' + 'A'));
 }
 
+// A box as one line to be heard: its title, its message, its buttons.
+std::string spoken(const MessageBox& box) {
+  std::string line(box.title);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  line += ':';
+  for (const std::string& row : box.text) line += ' ' + row;
+  for (const std::string& button : box.buttons) line += " [" + button + ']';
+  return line;
+}
+
 }  // namespace
 
 Capabilities capabilities_of(const TerminalFacts& facts) {
@@ -220,6 +230,7 @@ void TerminalConsole::report_error(std::string_view title, std::string_view text
   report_ = std::string(title) + std::string(text) + '\n';
   MessageBox box{std::string(title), std::string(error_icon_symbol), {std::string(text)}, {"OK"}, 0, true};
   if (ask_in_window(box)) return;
+  device_->announce(spoken(box));
   box_ = std::move(box);
   frame_pending_ = true;
   for (;;) {
@@ -250,6 +261,7 @@ void TerminalConsole::end_of_run(std::string_view title, int exit_status) {
                  no_button, false};
   std::optional<std::size_t> pressed = ask_in_window(box);
   if (!pressed) {
+    device_->announce(spoken(box));
     box_ = std::move(box);
     frame_pending_ = true;
     pressed = ask_yes_or_no();
@@ -259,6 +271,7 @@ void TerminalConsole::end_of_run(std::string_view title, int exit_status) {
     // The final screen stays until the user closes it: any key, or closing the terminal.
     status_ = close_hint;
     frame_pending_ = true;
+    device_->announce(close_hint);
     next_key();
     status_.clear();
   }

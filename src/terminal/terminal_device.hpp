@@ -46,6 +46,11 @@ class TerminalDevice {
   // Shows the box as a window of the system's own and waits for one of its buttons, whose index
   // it answers; nothing where no such window can be shown, and the console draws the box.
   virtual std::optional<std::size_t> ask_in_window(const MessageBox& /*box*/) { return std::nullopt; }
+  // What the console asks beyond its rows, in one line of Windows-1252 text, when it starts to
+  // wait for the answer: a box drawn on the screen (its title, message and buttons), the hint that
+  // closes the final screen. A device whose screen is also heard (the page's, by a screen reader)
+  // says it there; others ignore it.
+  virtual void announce(std::string_view /*cp1252*/) {}
   // While set, a hang-up of the terminal ends the input (the window is closed as if the user
   // had closed it) instead of ending the process.
   virtual void set_hangup_ends_input(bool ends_input) = 0;

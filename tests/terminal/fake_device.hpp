@@ -119,6 +119,7 @@ class FakeDevice final : public TerminalDevice {
     ++restores_;
   }
   void write_error(std::string_view line) override { error_stream_ += line; }
+  void announce(std::string_view cp1252) override { announced_.emplace_back(cp1252); }
 
   TestTerminal& screen() { return screen_; }
   const std::string& written() const { return written_; }
@@ -130,6 +131,7 @@ class FakeDevice final : public TerminalDevice {
   bool input_left() const { return !steps_.empty(); }
   int writes() const { return writes_; }  // write calls to the alternate screen
   const std::vector<MessageBox>& windows() const { return windows_; }  // boxes shown as windows
+  const std::vector<std::string>& announced() const { return announced_; }  // what was said aloud
 
  private:
   std::deque<Step> steps_;
@@ -148,6 +150,7 @@ class FakeDevice final : public TerminalDevice {
   bool shows_windows_ = false;
   std::deque<std::size_t> window_answers_;
   std::vector<MessageBox> windows_;
+  std::vector<std::string> announced_;
 };
 
 }  // namespace quiquadrado::terminal::testing

@@ -650,6 +650,39 @@ TEST(TerminalConsole, HangUpWhileTheEndOfRunBoxWaitsClosesQuietly) {
 
 // Where the system shows boxes as windows of its own, the console draws none, and the window's
 // answer decides the end of the run as a key would.
+// What a box drawn on the screen asks, and the hint that closes the final screen, are said to a
+// device whose screen is also heard, once each, when the wait for the answer begins; a window of
+// the system's own is heard by itself.
+TEST(TerminalConsole, WhatTheConsoleAsksIsAnnounced) {
+  {
+    Session session({100, 40});
+    session.prepare(3);
+    session.device().type("\r");
+    session.console().report_error("run-time error ", "F6101: READ() - Invalid integer");
+    EXPECT_EQ(session.device().announced(),
+              std::vector<std::string>{"run-time error: F6101: READ() - Invalid integer [OK]"});
+  }
+  {
+    Session session({100, 40});
+    session.prepare(3);
+    session.console().line_break();
+    session.device().type("\x1b[Dnq");  // the focus moved, then No, then a key to close
+    session.console().end_of_run("quiquadrado", 0);
+    EXPECT_EQ(session.device().announced(),
+              (std::vector<std::string>{"quiquadrado: Program Terminated with exit code 0 Exit Window? [Yes] [No]",
+                                        std::string(close_hint)}));
+  }
+  {
+    Session session({60, 12});
+    session.prepare(2);
+    session.device().answer_in_windows({0, 0});
+    session.console().report_error("run-time error ", "F6101: READ() - Invalid integer");
+    session.console().end_of_run("quiquadrado", 1);
+    EXPECT_EQ(session.device().windows().size(), 2u);
+    EXPECT_EQ(session.device().announced(), std::vector<std::string>{});
+  }
+}
+
 TEST(TerminalConsole, BoxesAsTheSystemsWindows) {
   {
     Session session({60, 12});

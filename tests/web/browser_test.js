@@ -335,6 +335,12 @@ for (const { typed, heard } of heardRuns) {
     assert.ok(told.some((row) => row.includes(heard)));
     assert.ok(told.includes('   Entre com o valor de ALFA  --> 0.05'), told.join('\n'));
 
+    // The end-of-run box is said in a polite status of its own, as one line.
+    const statuses = tree.nodes.filter((node) => tree.value(node.role) === 'status' && tree.value(node.name) === 'Pergunta do console');
+    assert.equal(statuses.length, 1);
+    assert.deepEqual(tree.texts(statuses[0]),
+                     [`quiquadrado: Program Terminated with exit code ${native.report ? 1 : 0} Exit Window? [Yes] [No]`]);
+
     // The console's rows, as xterm.js's screen reader mode lists them.
     const lists = tree.nodes.filter((node) => tree.value(node.role) === 'list' && tree.value(node.name) === 'Linhas do console');
     assert.equal(lists.length, 1);

@@ -7,6 +7,8 @@
 //   qqTerminalWrite(bytes)               the program's bytes to the page's terminal; false when
 //                                        there is no terminal to take them
 //   qqTerminalColumns(), qqTerminalRows() the page's terminal's size now
+//   qqAnnounce(bytes)                    what the console asks beyond its rows (a box, the hint
+//                                        that closes the final screen), UTF-8, to be heard
 //   qqNextInput(buffer, capacity, ms)    waits up to ms (negative: as long as it takes) for typed
 //                                        bytes, which it copies to buffer and counts, or answers
 //                                        an event: -1 nothing came, -2 resized, -3 input ended
@@ -26,6 +28,7 @@
 
 #include "errors/output_error.hpp"
 #include "terminal/sequences.hpp"
+#include "text/encoding.hpp"
 
 // clang-format off
 EM_JS(int, qq_terminal_attached, (), { return Module["qqTerminalAttached"]() ? 1 : 0; });
@@ -34,6 +37,9 @@ EM_JS(int, qq_terminal_write, (const char* bytes, int size), {
 });
 EM_JS(int, qq_terminal_columns, (), { return Module["qqTerminalColumns"]() | 0; });
 EM_JS(int, qq_terminal_rows, (), { return Module["qqTerminalRows"]() | 0; });
+EM_JS(void, qq_announce, (const char* text, int size), {
+  Module["qqAnnounce"](HEAPU8.subarray(text, text + size));
+});
 EM_ASYNC_JS(int, qq_next_input, (char* buffer, int capacity, int timeout_ms), {
   return await Module["qqNextInput"](buffer, capacity, timeout_ms);
 });
@@ -91,6 +97,12 @@ class WebTerminal final : public terminal::TerminalDevice {
 
   // A page's terminal does not hang up: closing the page ends the program with it.
   void set_hangup_ends_input(bool /*ends_input*/) override {}
+
+  // Said to the page, which has it heard by screen readers.
+  void announce(std::string_view cp1252) override {
+    const std::string utf8 = text::encode(cp1252, text::Codeset::utf8);
+    qq_announce(utf8.data(), static_cast<int>(utf8.size()));
+  }
 
   // The page has one terminal for both streams, as a terminal has: the report goes there too.
   void write_error(std::string_view line) override {

@@ -3,10 +3,12 @@
 // test under node) creates the module with
 //
 //   terminal: { write(bytes: Uint8Array), columns(): number, rows(): number,
-//               transcript(text: string) (optional) }
+//               transcript(text: string) (optional), announce(text: string) (optional) }
 //
 // transcript takes the run as plain text, as it would go through a pipe: the rows, each typed
 // line after its prompt, the error report; in pieces, each told before the program waits.
+// announce takes, in one line, what the console asks beyond its rows when it starts to wait for
+// the answer: a box (its title, message and buttons), the hint that closes the final screen.
 //
 // and then calls
 //
@@ -89,6 +91,10 @@
   Module['qqTranscript'] = function (bytes) {
     const terminal = Module['terminal'];
     if (terminal && typeof terminal.transcript === 'function') terminal.transcript(decoder.decode(bytes));
+  };
+  Module['qqAnnounce'] = function (bytes) {
+    const terminal = Module['terminal'];
+    if (terminal && typeof terminal.announce === 'function') terminal.announce(decoder.decode(bytes));
   };
   Module['qqTerminalColumns'] = function () { return Module['terminal'].columns(); };
   Module['qqTerminalRows'] = function () { return Module['terminal'].rows(); };

@@ -234,6 +234,41 @@ for (const { width, height, openedAt } of viewports) {
   });
 }
 
+// On a phone held upright the console keeps 86 columns of the 12 px font, wider than the screen:
+// a finger's swipe scrolls the console sideways to the values at the end of the result rows,
+// and the page itself does not move sideways.
+test('on a phone held upright a swipe scrolls the console sideways to the results', async () => {
+  const { page, errors } = await newWatchedPage();
+  await page.emulate({ viewport: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 },
+                       userAgent: await browser.userAgent() });
+  await page.goto(address);
+  await waitForScreenText(page, 'Entre com o valor de ALFA');
+  await typeLines(page, ['0.05', '10']);
+  await waitForScreenText(page, 'Exit Window?');
+  await page.$eval('#terminal', (element) => element.scrollIntoView());
+  const seen = () => page.$eval('#terminal', (element) => {
+    const screen = element.querySelector('.xterm-screen').getBoundingClientRect();
+    const cellWidth = screen.width / window.quiquadradoTerminal.cols;
+    return { shownUpTo: (element.scrollLeft + element.clientWidth) / cellWidth, pageScrolledSideways: window.scrollX };
+  });
+  const before = await seen();
+  assert.ok(before.shownUpTo < 86, `${before.shownUpTo} columns shown before the swipe`);
+
+  const area = await page.$eval('#terminal', (element) => {
+    const box = element.getBoundingClientRect();
+    return { y: Math.round(box.top + Math.min(box.height, 400) / 2), from: Math.round(box.right - 20), to: Math.round(box.left + 20) };
+  });
+  await page.touchscreen.touchStart(area.from, area.y);
+  for (let x = area.from - 10; x >= area.to; x -= 10) await page.touchscreen.touchMove(x, area.y);
+  await page.touchscreen.touchEnd();
+  await page.waitForFunction(() => document.getElementById('terminal').scrollLeft > 0, { timeout: 5000 });
+  const after = await seen();
+  assert.ok(after.shownUpTo >= 86, `${after.shownUpTo} columns shown after the swipe: the values at the rows' end`);
+  assert.equal(after.pageScrolledSideways, 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // The keyboard alone: the end of a run gives the focus to "Executar de novo", with a ring that
 // shows; Enter or Space there starts a fresh run, and the keys go to the console again.
 for (const key of ['Enter', 'Space']) {

@@ -2,8 +2,6 @@
 // the one restore that every way out of the process goes through.
 #pragma once
 
-#include <termios.h>
-
 #include "terminal/facts.hpp"
 #include "terminal/terminal_device.hpp"
 
@@ -23,9 +21,5 @@ terminal::TerminalFacts posix_terminal_facts();
 // the facts name a terminal worth drawing on (open_posix_terminal, on the alternate screen where
 // the terminal has one), else the reason why not.
 terminal::DeviceOpening open_terminal_device(const terminal::TerminalFacts& facts);
-
-// The saved settings with what the console needs: bytes as they are typed, one at a time, no
-// echo, no signals from keys, no flow control; output processing (OPOST) left as it was.
-termios raw_settings(const termios& saved);
 
 }  // namespace quiquadrado::platform

@@ -181,7 +181,7 @@
       status = await program.run();
     } catch (error) {
       program = null;
-      if (error.name === 'Unloadable') {
+      if (error && error.name === 'Unloadable') {
         container.hidden = true;
         sayFailure(error.message);
         return;

@@ -48,4 +48,21 @@ async function serveToChromium(site, executablePath) {
   };
 }
 
-module.exports = { launchChromium, serveToChromium };
+// Notes a page's errors in the array it answers, from before its first navigation: uncaught
+// exceptions and unhandled rejections always; failed requests unless they are expected; and error
+// responses (other than 304) where requests are watched, unless asked not to.
+async function watchErrors(page, { failedRequests = true, errorResponses = failedRequests } = {}) {
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.evaluateOnNewDocument(() => {
+    window.addEventListener('unhandledrejection', (event) => { console.error(`unhandled rejection: ${event.reason}`); });
+  });
+  page.on('console', (message) => { if (message.text().startsWith('unhandled rejection')) errors.push(message.text()); });
+  if (failedRequests) page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
+  if (errorResponses) {
+    page.on('response', (response) => { if (!response.ok() && response.status() !== 304) errors.push(`${response.status()} ${response.url()}`); });
+  }
+  return errors;
+}
+
+module.exports = { launchChromium, serveToChromium, watchErrors };

@@ -13,7 +13,7 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serveToChromium } = require('../support/chromium.js');
+const { serveToChromium, watchErrors } = require('../support/chromium.js');
 const pageScreen = require('../support/page_screen.js');
 const { screenRows, waitForScreenText, waitForStatus, typeLines } = pageScreen;
 const { serve } = require('../../tools/serve-web');
@@ -50,15 +50,7 @@ test.after(async () => { if (served) await served.close(); });
 // are expected, failed requests and responses.
 async function newWatchedPage({ failedRequestsExpected = false } = {}) {
   const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.evaluateOnNewDocument(() => {
-    window.addEventListener('unhandledrejection', (event) => { console.error(`unhandled rejection: ${event.reason}`); });
-  });
-  page.on('console', (message) => { if (message.text().startsWith('unhandled rejection')) errors.push(message.text()); });
-  if (failedRequestsExpected) return { page, errors };
-  page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
-  page.on('response', (response) => { if (!response.ok() && response.status() !== 304) errors.push(`${response.status()} ${response.url()}`); });
+  const errors = await watchErrors(page, { failedRequests: !failedRequestsExpected });
   return { page, errors };
 }
 

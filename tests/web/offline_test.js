@@ -15,7 +15,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
-const { launchChromium } = require('../support/chromium.js');
+const { launchChromium, watchErrors } = require('../support/chromium.js');
 const { nativeScreen, screenRows, waitForScreenText, typeLines } = require('../support/page_screen.js');
 const { serve } = require('../../tools/serve-web');
 
@@ -42,9 +42,7 @@ test.after(async () => {
 async function newPage() {
   const context = await chromium.browser.createBrowserContext();
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
+  const errors = await watchErrors(page, { errorResponses: false });
   await page.setViewport({ width: 1100, height: 800 });
   return { context, page, errors };
 }

@@ -15,7 +15,7 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { serveToChromium } = require('../support/chromium.js');
+const { serveToChromium, watchErrors } = require('../support/chromium.js');
 const { serve } = require('../../tools/serve-web');
 
 const site = process.env.QQ_SITE;
@@ -56,10 +56,7 @@ test.after(async () => { if (served) await served.close(); });
 
 async function openPage(size, hash = '') {
   const page = await browser.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()}`));
-  page.on('response', (response) => { if (!response.ok() && response.status() !== 304) errors.push(`${response.status()} ${response.url()}`); });
+  const errors = await watchErrors(page);
   await page.setViewport(size);
   await page.goto(address + hash);
   await page.waitForFunction(() => window.quiquadradoTerminal);
@@ -364,12 +361,7 @@ test('messages beside the fields', async () => {
 test('the panel without the program', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  await page.evaluateOnNewDocument(() => {
-    window.addEventListener('unhandledrejection', (event) => { console.error(`unhandled rejection: ${event.reason}`); });
-  });
-  page.on('console', (message) => { if (message.text().startsWith('unhandled rejection')) errors.push(message.text()); });
+  const errors = await watchErrors(page, { failedRequests: false });
   await page.setRequestInterception(true);
   page.on('request', (request) => (request.url().endsWith('.wasm') ? request.respond({ status: 404, body: '' }) : request.continue()));
   await page.setViewport(widths[0]);

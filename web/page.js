@@ -33,14 +33,10 @@
   }
 
   if (typeof Terminal !== 'function' || typeof FitAddon !== 'object' || typeof createQuiquadrado !== 'function' ||
-      !window.quiquadradoWasm) {
+      typeof window.quiquadradoInstance !== 'function') {
     sayFailure('Faltam arquivos da página (xterm.js, addon-fit.js ou quiquadrado.js): o programa não pode ser iniciado.');
     return;
   }
-
-  // The program's code, fetched and compiled since the page's head was read (index.html): a
-  // failure is said by the run that waits for it.
-  const compiled = window.quiquadradoWasm;
 
   // xterm.js's own labels, in the page's language.
   Terminal.strings.promptLabel = 'Entrada do console';
@@ -164,20 +160,15 @@
     terminal.focus();
     let status;
     try {
-      const module = await compiled;
-      program = await new Promise((resolve, reject) => createQuiquadrado({
-        terminal: {
-          write: (bytes) => terminal.write(bytes),
-          columns: () => terminal.cols,
-          rows: () => terminal.rows,
-          transcript: tell,
-          announce: (text) => { asked.textContent = text; },
-        },
-        instantiateWasm: (imports, done) => {
-          WebAssembly.instantiate(module, imports).then((instance) => done(instance, null), reject);
-          return {};
-        },
-      }).then(resolve, reject));
+      // The program's code was fetched and compiled since the page's head was read (index.html):
+      // a failure to have it is said here.
+      program = await window.quiquadradoInstance({
+        write: (bytes) => terminal.write(bytes),
+        columns: () => terminal.cols,
+        rows: () => terminal.rows,
+        transcript: tell,
+        announce: (text) => { asked.textContent = text; },
+      });
       status = await program.run();
     } catch (error) {
       program = null;

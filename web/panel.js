@@ -349,21 +349,16 @@ function startTestPanel() {
     if (location.hash !== hash) history.replaceState(null, '', hash);
   }
 
-  // The panel's own instance of the program's module, from the code that page.js compiled: it
-  // never runs the program, it only computes. It is made when there is first something to
-  // compute, so that a page opened to use the console does not make two at once.
+  // The panel's own instance of the program's module, from the code the page compiled
+  // (index.html): it never runs the program, it only computes. It is made when there is first
+  // something to compute, so that a page opened to use the console does not make two at once.
   let loading = false;
   function loadProgram() {
     if (loading) return;
     loading = true;
-    (window.quiquadradoWasm || Promise.reject(new Error('a página não o compilou')))
-      .then((code) => createQuiquadrado({
-        terminal: { write() {}, columns: () => 86, rows: () => 40 },
-        instantiateWasm: (imports, done) => {
-          WebAssembly.instantiate(code, imports).then((instance) => done(instance, null));
-          return {};
-        },
-      }))
+    (typeof window.quiquadradoInstance === 'function'
+      ? window.quiquadradoInstance({ write() {}, columns: () => 86, rows: () => 40 })
+      : Promise.reject(new Error('a página não o compilou')))
       .then((module) => {
         program = module;
         update();

@@ -104,8 +104,11 @@
     if (terminal.options.fontSize !== size) terminal.options.fontSize = size;
     return fit.proposeDimensions();
   }
+  let fittedTo = '';  // the container's size when the console was last fitted to it
   function fitConsole() {
     if (container.clientWidth === 0) return;  // hidden: nothing to fit
+    const containerSize = `${container.clientWidth}x${container.clientHeight}`;
+    if (containerSize === fittedTo) return;  // the observer's first report, of the size fitted at the start
     let size = likelyFontSize();
     let proposed = proposedAt(size);
     while (proposed && proposed.cols < widestRecord && size > smallestFontSize) {
@@ -113,6 +116,7 @@
       proposed = proposedAt(size);
     }
     if (!proposed) return;
+    fittedTo = containerSize;
     const shown = Math.max(widestRecord, proposed.cols);
     if (shown !== terminal.cols || proposed.rows !== terminal.rows) terminal.resize(shown, proposed.rows);
   }

@@ -232,6 +232,23 @@ TEST(TerminalConsole, TypedCharactersAreEchoedAfterThePrompt) {
   EXPECT_TRUE(session.consistent());
 }
 
+// A line once read is a record of the screen: the records written after it, the box and the
+// final screen show it once, after its prompt, and nowhere else.
+TEST(TerminalConsole, ALineReadIsShownOnceAfterItsPrompt) {
+  Session session({100, 40});
+  session.prepare(2);
+  session.prompt(degrees_prompt);
+  session.device().type("10\r");
+  ASSERT_EQ(session.console().read_line(), std::optional<std::string>("10"));
+  session.console().write_text("      results");
+  session.console().line_break();
+  session.wait_in_end_box(0);
+  EXPECT_EQ(session.screen().row_text(2), degrees_prompt + "10");
+  EXPECT_EQ(session.screen().row_text(3), "      results");
+  EXPECT_EQ(session.screen().row_text(4), "");
+  EXPECT_TRUE(session.consistent());
+}
+
 TEST(TerminalConsole, EchoDuringTheRead) {
   Session session({60, 10});
   session.prepare(2);

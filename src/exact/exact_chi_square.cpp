@@ -12,10 +12,8 @@ namespace {
 template <typename Real>
 Real log_gamma(Real a);
 
-// What differs between the two precisions: the constants written in each (a long double literal
-// converted to double could round twice), the exponential and log Gamma (the C library's in long
-// double; in double the ones here, whose bits do not depend on the C library), and the quantile
-// search's tolerances.
+// The constants and functions of the precision: the exponential and log Gamma are the C
+// library's, and the quantile search's tolerances.
 template <typename Real>
 struct Precision;
 
@@ -29,14 +27,6 @@ struct Precision<long double> {
   static long double lgamma(long double a) { return std::lgamma(a); }
 };
 
-template <>
-struct Precision<double> {
-  static constexpr double half_log_two_pi = 0x1.d67f1c864beb4p-1;  // 0.91893853320467274
-  static constexpr double converged_step = 4e-16;
-  static constexpr double noise_step = 1e-13;
-  static double exp(double x) { return exponential(x); }
-  static double lgamma(double a) { return log_gamma(a); }
-};
 
 template <typename Real>
 constexpr Real half = Real{1} / Real{2};
@@ -201,31 +191,6 @@ Real solve(Residual tail_residual, int degrees_of_freedom) {
 
 }  // namespace
 
-double exponential(double x) {
-  // x = k log 2 + r, |r| <= log(2)/2; log 2 in two parts, the first with 11 trailing zero bits so
-  // that k times it is exact for every k that does not overflow.
-  constexpr double log2e = 0x1.71547652b82fep+0;  // 1.4426950408889634
-  constexpr double ln2_high = 0x1.62e42feep-1;    // 0.69314718036912382
-  constexpr double ln2_low = 0x1.a39ef35793c76p-33;  // 1.9082149292705877e-10
-  constexpr double largest = 0x1.62e42fefa39efp+9;   // 709.78271289338397, log of the largest double
-  constexpr double smallest = -0x1.74910d52d3051p+9;  // -745.13321910194111, below it e^x rounds to 0
-  if (std::isnan(x)) return x;
-  if (x > largest) return std::numeric_limits<double>::infinity();
-  if (x < smallest) return 0.0;
-  const double k = std::floor(x * log2e + 0.5);
-  const double r = (x - k * ln2_high) - k * ln2_low;
-  // e^r by its Taylor polynomial of degree 13: the remainder is below 4e-18 for |r| <= 0.35.
-  constexpr int degree = 13;
-  std::array<double, degree + 1> inverse_factorials{};
-  inverse_factorials[0] = 1.0;
-  for (int j = 1; j <= degree; ++j) {
-    inverse_factorials[static_cast<std::size_t>(j)] = inverse_factorials[static_cast<std::size_t>(j - 1)] / j;
-  }
-  double sum = inverse_factorials[degree];
-  for (int j = degree; j-- > 0;) sum = sum * r + inverse_factorials[static_cast<std::size_t>(j)];
-  return std::ldexp(sum, static_cast<int>(k));
-}
-
 template <typename Real>
 GammaTails<Real> regularized_gamma(Real a, Real y) {
   if (!(a > Real{0}) || !(y >= Real{0})) throw std::domain_error("incomplete gamma outside a > 0, y >= 0");
@@ -267,15 +232,10 @@ Real chi_square_upper_quantile(Real upper_tail_probability, int degrees_of_freed
                      degrees_of_freedom);
 }
 
-template struct GammaTails<double>;
 template struct GammaTails<long double>;
-template GammaTails<double> regularized_gamma(double, double);
 template GammaTails<long double> regularized_gamma(long double, long double);
-template double chi_square_density(double, int);
 template long double chi_square_density(long double, int);
-template double chi_square_lower_quantile(double, int);
 template long double chi_square_lower_quantile(long double, int);
-template double chi_square_upper_quantile(double, int);
 template long double chi_square_upper_quantile(long double, int);
 
 }  // namespace quiquadrado::exact

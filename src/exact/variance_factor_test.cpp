@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "exact/exact_chi_square.hpp"
+#include "exact/distributions.hpp"
 
 namespace quiquadrado::exact {
 
@@ -28,14 +28,13 @@ std::variant<VarianceFactorTest, Refusal> variance_factor_test(double alpha, dou
   const double statistic = degrees_of_freedom * s0_squared_posterior / s0_squared_prior;
   if (!std::isfinite(statistic)) return Refusal::too_large;
 
-  const int n = static_cast<int>(degrees_of_freedom);
   const double half_alpha = alpha / 2.0;
   VarianceFactorTest test{};
   test.statistic = statistic;
-  test.lower = chi_square_lower_quantile(half_alpha, n);
-  test.upper = chi_square_upper_quantile(half_alpha, n);
-  const GammaTails<double> tails = regularized_gamma(degrees_of_freedom / 2.0, statistic / 2.0);
-  test.p_value = std::min(1.0, 2.0 * std::min(tails.lower, tails.upper));
+  test.lower = qchisq(half_alpha, degrees_of_freedom, true, false);
+  test.upper = qchisq(half_alpha, degrees_of_freedom, false, false);
+  test.p_value = std::min(1.0, 2.0 * std::min(pchisq(statistic, degrees_of_freedom, true, false),
+                                              pchisq(statistic, degrees_of_freedom, false, false)));
   if (statistic < test.lower) {
     test.decision = Decision::rejected_below;
   } else if (statistic > test.upper) {
@@ -50,7 +49,7 @@ void chi_square_density_curve(int degrees_of_freedom, double from, double to, st
   const std::size_t count = densities.size();
   const double step = count > 1 ? (to - from) / static_cast<double>(count - 1) : 0.0;
   for (std::size_t i = 0; i < count; ++i) {
-    densities[i] = chi_square_density(from + static_cast<double>(i) * step, degrees_of_freedom);
+    densities[i] = dchisq(from + static_cast<double>(i) * step, degrees_of_freedom, false);
   }
 }
 

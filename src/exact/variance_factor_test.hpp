@@ -20,6 +20,8 @@
 #include <string_view>
 #include <variant>
 
+#include "exact/distributions.hpp"
+
 namespace quiquadrado::exact {
 
 enum class Decision {
@@ -45,8 +47,6 @@ struct VarianceFactorTest {
   Decision decision;
 };
 
-// The largest n taken: a tail then needs about 20,000 terms (a few milliseconds a test in the page).
-inline constexpr double max_degrees_of_freedom = 1e7;
 
 // The test, or why it cannot be made (checked in the order of the arguments).
 std::variant<VarianceFactorTest, Refusal> variance_factor_test(double alpha, double degrees_of_freedom,

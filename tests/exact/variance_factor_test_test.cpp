@@ -241,17 +241,5 @@ TEST(DensityCurve, IntegratesToOneForLargeN) {
   }
 }
 
-TEST(Exponential, WithinTwoUnitsInTheLastPlace) {
-  for (double x = -745.0; x < 709.7; x += 0.37) {
-    const double expected = static_cast<double>(std::exp(static_cast<long double>(x)));
-    if (expected < std::numeric_limits<double>::min()) continue;  // subnormal: fewer bits to compare
-    EXPECT_LE(std::fabs(exponential(x) - expected), 2.0 * (std::nextafter(expected, infinity) - expected)) << x;
-  }
-  EXPECT_EQ(exponential(0.0), 1.0);
-  EXPECT_EQ(exponential(710.0), infinity);
-  EXPECT_EQ(exponential(-746.0), 0.0);
-  EXPECT_TRUE(std::isnan(exponential(nan)));
-}
-
 }  // namespace
 }  // namespace quiquadrado::exact

@@ -1,0 +1,70 @@
+// The chi-square distribution as the gamma distribution of y = x/2 with shape a = df/2.
+#include <cmath>
+#include <limits>
+
+#include "exact/distributions.hpp"
+#include "exact/elementary.hpp"
+#include "exact/gamma.hpp"
+#include "exact/solve.hpp"
+
+namespace quiquadrado::exact {
+namespace {
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+
+bool valid_df(double df) { return df > 0.0 && df <= max_degrees_of_freedom; }
+
+// log f(x) = log((y^a e^-y / Gamma(a)) / (2y)), y = x/2, a = df/2, for x > 0.
+DoubleDouble log_density(double x, double a) { return log_gamma_prefactor(a, x / 2.0) + -log_double_double(x); }
+
+// Where Newton starts: the Wilson-Hilferty cube of a normal deviate where it is positive and the
+// degrees of freedom are not few; else the first term of the tail's expansion at its end.
+double quantile_guess(const QuantileTarget& target, double df) {
+  const double a = df / 2.0;
+  const double z = rough_normal_deviate(target.log_tail);
+  const double h = 2.0 / (9.0 * df);
+  const double root = 1.0 - h + (target.upper ? z : -z) * std::sqrt(h);
+  if (df >= 2.0 && root > 0.1) return df * root * root * root;
+  // P(X <= x) ~ (x/2)^a / Gamma(a+1) near 0; P(X > x) ~ e^(-x/2) (x/2)^(a-1) / Gamma(a) far out.
+  if (!target.upper) return 2.0 * exponential((target.log_tail + log_gamma(a + 1.0)) / a);
+  return std::fmax(df, -2.0 * target.log_tail);
+}
+
+}  // namespace
+
+double dchisq(double x, double df, bool give_log) {
+  if (std::isnan(x) || !valid_df(df)) return not_a_number;
+  if (x < 0.0 || x == infinity) return give_log ? -infinity : 0.0;
+  if (x == 0.0) {
+    const double at_zero = df < 2.0 ? infinity : (df == 2.0 ? 0.5 : 0.0);
+    return give_log ? logarithm(at_zero) : at_zero;
+  }
+  const DoubleDouble log_value = log_density(x, df / 2.0);
+  return give_log ? log_value.high + log_value.low : exponential(log_value);
+}
+
+double pchisq(double x, double df, bool lower_tail, bool log_p) {
+  if (std::isnan(x) || !valid_df(df)) return not_a_number;
+  return pgamma(x / 2.0, df / 2.0, lower_tail, log_p);
+}
+
+double qchisq(double p, double df, bool lower_tail, bool log_p) {
+  if (!valid_df(df)) return not_a_number;
+  const QuantileTarget target = quantile_target(p, lower_tail, log_p);
+  switch (target.where) {
+    case QuantileTarget::invalid: return not_a_number;
+    case QuantileTarget::lower_end: return 0.0;
+    case QuantileTarget::upper_end: return infinity;
+    case QuantileTarget::inside: break;
+  }
+  const double a = df / 2.0;
+  const auto tail = [&](double x) {
+    const DoubleDouble log_f = log_density(x, a);
+    return TailPoint{log_incomplete_gamma(a, x / 2.0, !target.upper), log_f.high + log_f.low};
+  };
+  return solve_quantile(tail, target.upper, target.log_tail, 0.0, std::numeric_limits<double>::max(),
+                        quantile_guess(target, df));
+}
+
+}  // namespace quiquadrado::exact

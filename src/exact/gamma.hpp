@@ -1,0 +1,27 @@
+// The gamma function's pieces that the distributions share (internal to the library).
+#pragma once
+
+#include "exact/double_double.hpp"
+
+namespace quiquadrado::exact {
+
+// log Gamma(a) - ((a - 1/2) log a - a + log(2 pi)/2), Stirling's series, for a >= 10.
+double stirling_correction(double a);
+
+// log(2 pi)/2 in double.
+inline constexpr double half_log_two_pi = 0x1.d67f1c864beb5p-1;  // 0.91893853320467278
+
+// log(y^a e^-y / Gamma(a)) for a > 0, y > 0, to about 1e-16 absolute plus 1e-31 relative: the
+// exponent of both incomplete gamma expansions, kept in two doubles so that a tail near 1e-300
+// keeps its relative accuracy.
+DoubleDouble log_gamma_prefactor(double a, double y);
+
+// log P(a, y) (lower_tail) or log Q(a, y), for a > 0 and y >= 0; and for y given as the sum of
+// two doubles (the normal distribution's x^2/2, formed exactly).
+double log_incomplete_gamma(double a, double y, bool lower_tail);
+double log_incomplete_gamma(double a, DoubleDouble y, bool lower_tail);
+
+// P(a, y) (lower_tail) or Q(a, y) itself, for y given as the sum of two doubles.
+double incomplete_gamma(double a, DoubleDouble y, bool lower_tail);
+
+}  // namespace quiquadrado::exact

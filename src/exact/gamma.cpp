@@ -115,7 +115,9 @@ DoubleDouble log_lower_by_series(double a, const Argument& x) {
     denominator += 1.0;
     term *= y / denominator;
     sum += term;
-    if (term < sum * epsilon) break;
+    // The terms left are below a geometric series of ratio y / (a + k + 1) < 1, which can be
+    // close to 1: its sum, not the last term, must fall below the last bit.
+    if (term * y < sum * epsilon * (denominator + 1.0 - y)) break;
   }
   return log_prefactor(a, x) + (logarithm(sum) - logarithm(a));
 }

@@ -8,9 +8,9 @@
 // evaluations.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "exact/elementary.hpp"
@@ -24,10 +24,16 @@ struct TailPoint {
 };
 
 // The double halfway between low and high (0 <= low < high) in the order of the doubles.
+// (std::bit_cast is missing from the page's C++ library: the bits are copied.)
 inline double bit_midpoint(double low, double high) {
-  const auto a = std::bit_cast<std::uint64_t>(low);
-  const auto b = std::bit_cast<std::uint64_t>(high);
-  return std::bit_cast<double>(a + (b - a) / 2);
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  std::memcpy(&a, &low, sizeof a);
+  std::memcpy(&b, &high, sizeof b);
+  const std::uint64_t middle = a + (b - a) / 2;
+  double result = 0.0;
+  std::memcpy(&result, &middle, sizeof result);
+  return result;
 }
 
 // The x in [low, high] (0 <= low < high <= DBL_MAX) at which tail(x).log_tail equals

@@ -60,10 +60,12 @@ double qchisq(double p, double df, bool lower_tail, bool log_p) {
   }
   const double a = df / 2.0;
   const auto tail = [&](double x) {
+    if (!(x > 0.0)) return TailPoint{target.upper ? 0.0 : -infinity, infinity};
     const DoubleDouble log_f = log_density(x, a);
-    return TailPoint{log_incomplete_gamma(a, x / 2.0, !target.upper), log_f.high + log_f.low};
+    const DoubleDouble log_tail = log_incomplete_gamma_parts(a, x / 2.0, !target.upper);
+    return TailPoint{log_tail.high, log_f.high + log_f.low, log_tail.low};
   };
-  return solve_quantile(tail, target.upper, target.log_tail, 0.0, std::numeric_limits<double>::max(),
+  return solve_quantile(tail, target.upper, target.log_tail_parts(), 0.0, std::numeric_limits<double>::max(),
                         quantile_guess(target, df));
 }
 

@@ -38,6 +38,12 @@ DoubleDouble log_double_double(double x) {
   return log_m + ln2 * static_cast<double>(exponent);
 }
 
+double log_one_minus_exp(DoubleDouble x) {
+  constexpr double minus_ln2 = -0x1.62e42fefa39efp-1;
+  if (x.high > minus_ln2) return logarithm(-(exp_minus_one(x.high) + exponential(x.high) * x.low));
+  return log_one_plus(-exponential(x));
+}
+
 double exponential(DoubleDouble x) {
   const double e = exponential(x.high);
   return e + e * x.low;

@@ -78,4 +78,9 @@ DoubleDouble log_double_double(double x);
 // 1e-16 of low's own rounding, however large |high| is.
 double exponential(DoubleDouble x);
 
+// log(1 - e^(high + low)) for high + low <= 0, from both parts: the logarithm of a tail near 1
+// whose complement, near 1e-300, is known as a logarithm in two doubles keeps that complement's
+// digits (rounding its logarithm to one double would cost up to 6e-14 of it).
+double log_one_minus_exp(DoubleDouble x);
+
 }  // namespace quiquadrado::exact

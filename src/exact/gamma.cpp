@@ -67,14 +67,62 @@ constexpr std::array<double, 40> log_gamma_of_halves = {
     0x1.3ab8153363985p+5,  // 39.339884187199494036, log Gamma(40/2)
 };
 
-// log Gamma(a) for 0 < a < 10 by the recurrence Gamma(a) = Gamma(a + k) / (a (a+1) ... (a+k-1)),
-// a + k >= 10: the two logarithms cancel to within a few units of 20 times the last place, 2e-15
-// absolute.
-double log_gamma_by_recurrence(double a) {
-  double product = 1.0;
+// log Gamma(2 + x) = (1 - gamma) x + sum (-1)^k (zeta(k) - 1) x^k / k, k >= 2 (Abramowitz and
+// Stegun 6.1.33 less log(1 + x)), for |x| <= 1/2, where the terms fall by 4 at least: thirty of
+// them leave out less than 1e-20. No cancellation near the zero at x = 0; below, log Gamma(1 + x)
+// is this less log1p(x), which near its own zero at x = 0 cancels one bit at most.
+constexpr double one_minus_euler_gamma = 0x1.b0ee6072093cep-2;  // 0.42278433509846714
+constexpr std::array<double, 30> zeta_series = {
+    0x1.4a34cc4a60fa6p-2,  // 0.32246703342411322
+    -0x1.13e001a557607p-4,  // -0.067352301053198095
+    0x1.51322ac7d8483p-6,  // 0.020580808427784548
+    -0x1.e404fc218f5f2p-8,  // -0.0073855510286739853
+    0x1.7add6eadb6c30p-9,  // 0.0028905103307415233
+    -0x1.38ac5c2bf8e08p-10,  // -0.001192753911703261
+    0x1.0b36af86396e9p-11,  // 0.00050966952474304242
+    -0x1.d3fd4c76d2fc8p-13,  // -0.00022315475845357938
+    0x1.a127b0f17d65ap-14,  // 9.9457512781808534e-5
+    -0x1.78de5bd7c81efp-15,  // -4.4926236738133142e-5
+    0x1.580dcee66eb02p-16,  // 2.0507212775670692e-5
+    -0x1.3cbc963ce2243p-17,  // -9.4394882752683959e-6
+    0x1.2597a39f34aacp-18,  // 4.3748667899074878e-6
+    -0x1.11b2eb7679541p-19,  // -2.0392157538013662e-6
+    0x1.0064cdeb22f0fp-20,  // 9.5514121304074198e-7
+    -0x1.e2600d93cfd2fp-22,  // -4.492469198764566e-7
+    0x1.c76bbb3f07a4dp-23,  // 2.1207184805554666e-7
+    -0x1.af5a6cbbf8a97p-24,  // -1.00432248239681e-7
+    0x1.99b93c2070b0fp-25,  // 4.7698101693639806e-8
+    -0x1.862c734df3eacp-26,  // -2.2711094608943165e-8
+    0x1.7469daccfadcdp-27,  // 1.0838659214896954e-8
+    -0x1.6434a8447aeadp-28,  // -5.1834750419700467e-9
+    0x1.555a877ffd2c3p-29,  // 2.4836745438024783e-9
+    -0x1.47b1679258d0ep-30,  // -1.1921401405860912e-9
+    0x1.3b15d2b2fc10cp-31,  // 5.731367241678862e-10
+    -0x1.2f69a9fabe3e0p-32,  // -2.7595228851242331e-10
+    0x1.24932a337434cp-33,  // 1.3304764374244489e-10
+    -0x1.1a7c26ec2523cp-34,  // -6.4229645638381e-11
+    0x1.11116e693ed98p-35,  // 3.1044247747322273e-11
+    -0x1.08424cbc543d8p-36,  // -1.5021384080754142e-11
+};
+
+double log_gamma_near_two(double x) {
+  double sum = zeta_series.back();
+  for (std::size_t k = zeta_series.size() - 1; k-- > 0;) sum = sum * x + zeta_series[k];
+  return x * (one_minus_euler_gamma + x * sum);
+}
+
+// log Gamma(a) for 0 < a < 10, a not a half-integer: the series above about 1 and 2, and the
+// recurrence Gamma(a) = (a-1)(a-2)...(a-k) Gamma(a-k) down to them (each a - 1 exact).
+double log_gamma_below_ten(double a) {
+  if (a <= 0.5) return log_gamma_near_two(a) - log_one_plus(a) - logarithm(a);
+  if (a < 1.5) return log_gamma_near_two(a - 1.0) - log_one_plus(a - 1.0);
   double z = a;
-  for (; z < stirling_from; z += 1.0) product *= z;
-  return (z - 0.5) * logarithm(z) - z + half_log_two_pi + stirling_correction(z) - logarithm(product);
+  double product = 1.0;
+  while (z > 2.5) {
+    z -= 1.0;
+    product *= z;
+  }
+  return log_gamma_near_two(z - 2.0) + logarithm(product);
 }
 
 // The exponent y and its logarithm, exactly as given: a double y or the sum of two.
@@ -110,11 +158,17 @@ DoubleDouble log_lower_by_series(double a, const Argument& x) {
   const double y = x.y.high;
   double term = 1.0;
   double sum = 1.0;
+  double compensation = 0.0;  // what the rounding of the sum has lost so far (Kahan)
   double denominator = a;
   for (int k = 1; k <= max_terms; ++k) {
     denominator += 1.0;
     term *= y / denominator;
-    sum += term;
+    // Compensated: near y = a some 20,000 terms are added at a = 5e6, whose roundings would
+    // otherwise add up to 2e-14 of the sum.
+    const double corrected = term - compensation;
+    const double next_sum = sum + corrected;
+    compensation = (next_sum - sum) - corrected;
+    sum = next_sum;
     // The terms left are below a geometric series of ratio y / (a + k + 1) < 1, which can be
     // close to 1: its sum, not the last term, must fall below the last bit.
     if (term * y < sum * epsilon * (denominator + 1.0 - y)) break;
@@ -150,10 +204,15 @@ DirectTail direct_tail(double a, const Argument& x) {
   return {log_upper_by_continued_fraction(a, x), false};
 }
 
-double log_tail(double a, const Argument& x, bool lower_tail) {
+DoubleDouble log_tail_parts(double a, const Argument& x, bool lower_tail) {
   const DirectTail direct = direct_tail(a, x);
-  const double log_value = direct.log_value.high + direct.log_value.low;
-  return direct.lower == lower_tail ? log_value : log_one_minus_exp(log_value);
+  if (direct.lower == lower_tail) return direct.log_value;
+  return {log_one_minus_exp(direct.log_value), 0.0};
+}
+
+double log_tail(double a, const Argument& x, bool lower_tail) {
+  const DoubleDouble parts = log_tail_parts(a, x, lower_tail);
+  return parts.high + parts.low;
 }
 
 double tail(double a, const Argument& x, bool lower_tail) {
@@ -183,7 +242,7 @@ double log_gamma(double a) {
   if (twice <= static_cast<double>(log_gamma_of_halves.size()) && twice == std::floor(twice)) {
     return log_gamma_of_halves[static_cast<std::size_t>(twice) - 1];
   }
-  if (a < stirling_from) return log_gamma_by_recurrence(a);
+  if (a < stirling_from) return log_gamma_below_ten(a);
   return (a - 0.5) * logarithm(a) - a + half_log_two_pi + stirling_correction(a);
 }
 
@@ -193,6 +252,10 @@ double log_incomplete_gamma(double a, double y, bool lower_tail) {
   if (y == 0.0) return lower_tail ? -infinity : 0.0;
   if (y == infinity) return lower_tail ? 0.0 : -infinity;
   return log_tail(a, argument(y), lower_tail);
+}
+
+DoubleDouble log_incomplete_gamma_parts(double a, double y, bool lower_tail) {
+  return log_tail_parts(a, argument(y), lower_tail);
 }
 
 double log_incomplete_gamma(double a, DoubleDouble y, bool lower_tail) {

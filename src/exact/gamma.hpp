@@ -21,6 +21,9 @@ DoubleDouble log_gamma_prefactor(double a, double y);
 double log_incomplete_gamma(double a, double y, bool lower_tail);
 double log_incomplete_gamma(double a, DoubleDouble y, bool lower_tail);
 
+// log P(a, y) or log Q(a, y) in two doubles, for 0 < y < infinity.
+DoubleDouble log_incomplete_gamma_parts(double a, double y, bool lower_tail);
+
 // P(a, y) (lower_tail) or Q(a, y) itself, for y given as the sum of two doubles.
 double incomplete_gamma(double a, DoubleDouble y, bool lower_tail);
 

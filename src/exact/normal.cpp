@@ -68,7 +68,7 @@ double qnorm(double p, bool lower_tail, bool log_p) {
   if (target.log_tail >= -ln2) return 0.0;  // p = 1/2
   // The z >= 0 whose upper tail is the smaller tail; the quantile is z or -z.
   const auto tail = [](double z) { return TailPoint{log_upper_tail(z), log_dnorm_of(z)}; };
-  const double z = solve_quantile(tail, true, target.log_tail, 0.0, largest_square_root,
+  const double z = solve_quantile(tail, true, target.log_tail_parts(), 0.0, largest_square_root,
                                   rough_normal_deviate(target.log_tail));
   return target.upper ? z : -z;
 }

@@ -13,14 +13,18 @@
 #include <cstring>
 #include <limits>
 
+#include "exact/double_double.hpp"
 #include "exact/elementary.hpp"
 
 namespace quiquadrado::exact {
 
-// The logarithms of a tail probability and of the density at one point.
+// The logarithms of a tail probability and of the density at one point. Where the tail's
+// logarithm is known to more than a double (its exponent kept in two), log_tail_low carries the
+// rest, so that a target near log p = -700 is met to its last bits and not to half an ulp of 700.
 struct TailPoint {
   double log_tail;
   double log_density;
+  double log_tail_low = 0.0;
 };
 
 // The double halfway between low and high (0 <= low < high) in the order of the doubles.
@@ -41,37 +45,46 @@ inline double bit_midpoint(double low, double high) {
 // (decreasing) when it is true; the caller has made sure that the target lies between the tail's
 // values at low and high. `guess`, inside the bracket, is where Newton starts.
 template <typename Tail>
-double solve_quantile(Tail tail, bool upper, double log_target, double low, double high, double guess) {
+double solve_quantile(Tail tail, bool upper, DoubleDouble log_target, double low, double high, double guess) {
   // An upper tail is searched as the increasing function -log Q(x) = -log_target.
   const double sign = upper ? -1.0 : 1.0;
-  const double target = sign * log_target;
   double x = guess > low && guess < high ? guess : bit_midpoint(low, high);
+  // Whether the tail has been evaluated at the bracket's upper end: until then the end is only
+  // the largest double, and the bracket grows from the last point below the quantile instead.
+  bool high_evaluated = false;
   double previous_step = std::numeric_limits<double>::infinity();
   for (int evaluation = 0; evaluation < 200; ++evaluation) {
     const TailPoint point = tail(x);
-    const double residual = sign * point.log_tail - target;
+    const double residual = sign * ((point.log_tail - log_target.high) + (point.log_tail_low - log_target.low));
     if (residual == 0.0 || std::isnan(residual)) return x;
     if (residual < 0.0) {
       low = x;
     } else {
       high = x;
+      high_evaluated = true;
     }
     // d(log tail)/dx = density / tail, with the tail's sign.
     const double step = residual / exponential(point.log_density - point.log_tail);
     double next = x - step;
+    // Converged: the step is below the last bits of x.
+    if (std::fabs(step) <= 0x1p-53 * std::fabs(x)) return next;
     // Newton while its steps at least halve (as they do when it converges); otherwise, in the
     // rounding noise of the tail, the bracket is halved instead.
     if (std::isfinite(next) && next > low && next < high && std::fabs(step) <= previous_step / 2.0) {
-      if (std::fabs(step) <= 0x1p-54 * std::fabs(next)) return next;
       previous_step = std::fabs(step);
     } else {
-      next = bit_midpoint(low, high);
+      next = high_evaluated || !(low > 0.0) ? bit_midpoint(low, high) : std::fmin(2.0 * low, bit_midpoint(low, high));
       if (next == low || next == high) return x;  // two neighbouring doubles
       previous_step = high - low;
     }
     x = next;
   }
   return x;
+}
+
+template <typename Tail>
+double solve_quantile(Tail tail, bool upper, double log_target, double low, double high, double guess) {
+  return solve_quantile(tail, upper, DoubleDouble{log_target, 0.0}, low, high, guess);
 }
 
 // A quantile's probability as the search takes it: the logarithm of the smaller of the two
@@ -81,6 +94,9 @@ struct QuantileTarget {
   enum Where { inside, lower_end, upper_end, invalid } where;
   double log_tail;
   bool upper;
+  double log_tail_low = 0.0;  // the rest of the logarithm, where it is known to more than a double
+
+  DoubleDouble log_tail_parts() const { return {log_tail, log_tail_low}; }
 };
 
 inline QuantileTarget quantile_target(double p, bool lower_tail, bool log_p) {
@@ -89,10 +105,15 @@ inline QuantileTarget quantile_target(double p, bool lower_tail, bool log_p) {
   const bool none = log_p ? p == -std::numeric_limits<double>::infinity() : p == 0.0;
   const bool all = log_p ? p == 0.0 : p == 1.0;
   if (none || all) return {none == lower_tail ? QuantileTarget::lower_end : QuantileTarget::upper_end, 0.0, false};
+  // The logarithm in two doubles: log p = -690.77... for p = 1e-300 rounds by 6e-14 of p.
+  const auto parts = [](double value, bool upper) {
+    const DoubleDouble log_value = log_double_double(value);
+    return QuantileTarget{QuantileTarget::inside, log_value.high, upper, log_value.low};
+  };
   const double log_given = log_p ? p : logarithm(p);
-  if (log_given <= log_half) return {QuantileTarget::inside, log_given, !lower_tail};
-  // The other tail: 1 - p is exact for p >= 1/2.
-  return {QuantileTarget::inside, log_p ? log_one_minus_exp(p) : logarithm(1.0 - p), lower_tail};
+  if (log_given <= log_half) return log_p ? QuantileTarget{QuantileTarget::inside, p, !lower_tail} : parts(p, !lower_tail);
+  // The other tail: 1 - p is exact for p >= 1/2; 1 - e^p by expm1 where it is below 1/2.
+  return parts(log_p ? -exp_minus_one(p) : 1.0 - p, lower_tail);
 }
 
 // A starting point for Newton: the z > 0 whose standard normal upper tail is e^log_tail, for

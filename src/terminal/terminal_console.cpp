@@ -52,26 +52,38 @@ TerminalConsole::TerminalConsole(std::unique_ptr<TerminalDevice> device, text::C
       size_(device_->size()),
       shown_(size_.columns, size_.rows) {}
 
-View TerminalConsole::view() const {
+// The text leaves the box, or the status line, the rows it needs at the bottom; while the box
+// or the status line waits, the rows written since the user last answered stay in sight.
+TerminalConsole::Arrangement TerminalConsole::arrange() const {
+  ViewNeeds needs;
+  needs.cursor = !box_ && status_.empty();
+  needs.first_unseen_line = first_unseen_line_;
+  std::optional<MessageBox> box;
+  if (box_) {
+    box = wrapped_to(*box_, size_.columns);
+    needs.free_rows = std::min(box_height(*box), size_.rows);
+  } else if (!status_.empty()) {
+    needs.free_rows = 1;
+  }
   const std::string_view typing = reading_ ? std::string_view(editor_.line()) : std::string_view();
-  return model_.layout(size_.columns, size_.rows, typing, editor_.cursor());
-}
-
-// The box as it is drawn over this view: its text wrapped to the screen, and its place.
-std::pair<MessageBox, BoxPlacement> TerminalConsole::box_layout(const View& shown) const {
-  MessageBox box = wrapped_to(*box_, size_.columns);
-  const BoxPlacement place = place_box(box, size_.columns, size_.rows, shown.last_used_row);
-  return {std::move(box), place};
+  Arrangement arrangement{model_.layout(size_.columns, size_.rows, typing, editor_.cursor(), needs), std::nullopt};
+  if (box) {
+    const BoxPlacement place = place_box(*box, size_.columns, size_.rows, arrangement.view.last_used_row);
+    arrangement.box.emplace(std::move(*box), place);
+  }
+  return arrangement;
 }
 
 std::optional<std::size_t> TerminalConsole::clicked_button(const Key& key) const {
   if (key.kind != KeyKind::mouse_press || !box_) return std::nullopt;
-  const auto [box, place] = box_layout(view());
+  const Arrangement arrangement = arrange();
+  const auto& [box, place] = *arrangement.box;
   return button_at(box, place, key.row, key.column);
 }
 
 Frame TerminalConsole::compose() const {
-  const View view = this->view();
+  const Arrangement arrangement = arrange();
+  const View& view = arrangement.view;
   Frame frame(size_.columns, size_.rows);
   for (std::size_t row = 0; row < view.rows.size() && row < frame.height(); ++row) {
     frame.put_text(row, 0, view.rows[row], Style::console);
@@ -79,8 +91,8 @@ Frame TerminalConsole::compose() const {
   frame.cursor_row = view.cursor_row;
   frame.cursor_column = view.cursor_column;
   frame.cursor_visible = !box_ && status_.empty();
-  if (box_) {
-    const auto [box, place] = box_layout(view);
+  if (arrangement.box) {
+    const auto& [box, place] = *arrangement.box;
     paint_box(frame, box, place);
   }
   if (!status_.empty()) {
@@ -190,13 +202,15 @@ std::optional<std::string> TerminalConsole::read_line() {
       case EditResult::no_line:
         reading_ = false;
         frame_pending_ = true;
+        seen();
         return std::nullopt;
       case EditResult::done: {
         std::string line = editor_.line();
         reading_ = false;
-        model_.write_text(line);
+        model_.write_typed(line);
         model_.line_break();
         frame_pending_ = true;
+        seen();
         return line;
       }
     }
@@ -222,6 +236,7 @@ void TerminalConsole::set_background_rgb(console::Rgb colour) {
 // the colour to the terminal, and tmux and GNU screen do not erase with it.
 void TerminalConsole::clear_console() {
   model_.clear();
+  first_unseen_line_ = 0;
   renderer_.invalidate();
   frame_pending_ = true;
 }
@@ -229,7 +244,10 @@ void TerminalConsole::clear_console() {
 void TerminalConsole::report_error(std::string_view title, std::string_view text) {
   report_ = std::string(title) + std::string(text) + '\n';
   MessageBox box{std::string(title), std::string(error_icon_symbol), {std::string(text)}, {"OK"}, 0, true};
-  if (ask_in_window(box)) return;
+  if (ask_in_window(box)) {
+    seen();
+    return;
+  }
   device_->announce(spoken(box));
   box_ = std::move(box);
   frame_pending_ = true;
@@ -242,6 +260,7 @@ void TerminalConsole::report_error(std::string_view title, std::string_view text
   }
   box_.reset();
   frame_pending_ = true;
+  seen();
 }
 
 // A window of the system's own, where the device has them: the screen is presented first, to
@@ -306,13 +325,10 @@ void TerminalConsole::close_window() {
   if (closed_) return;
   closed_ = true;
   device_->restore();
-  // The screen as it stands: a line being typed is on it too.
-  std::vector<std::string> lines = model_.lines();
-  if (reading_) lines.back() += editor_.line();
-  const std::size_t count = lines.back().empty() ? lines.size() - 1 : lines.size();
+  // The screen as it stands, a line being typed on it too, as wide as the terminal allows.
   std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    text += renderer_.shown_text(lines[i]);
+  for (const std::string& row : model_.final_text(size_.columns, reading_ ? editor_.line() : std::string_view())) {
+    text += renderer_.shown_text(row);
     text += '\n';
   }
   std::exception_ptr lost;

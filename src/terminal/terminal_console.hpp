@@ -57,8 +57,15 @@ class TerminalConsole final : public console::Backend {
   const Frame& frame() const noexcept { return shown_; }
 
  private:
-  View view() const;
-  std::pair<MessageBox, BoxPlacement> box_layout(const View& shown) const;
+  // What a frame shows: the view of the text and, over the rows the text leaves free, the box
+  // with its text wrapped to the screen at its place.
+  struct Arrangement {
+    View view;
+    std::optional<std::pair<MessageBox, BoxPlacement>> box;
+  };
+  Arrangement arrange() const;
+  // The user has seen the screen as it stands: what is written from now on is unseen.
+  void seen() noexcept { first_unseen_line_ = model_.lines().size() - 1; }
   // The button of the box that a mouse press hit, if any.
   std::optional<std::size_t> clicked_button(const Key& key) const;
   Frame compose() const;
@@ -80,6 +87,7 @@ class TerminalConsole final : public console::Backend {
   ColourDepth depth_;                       // how the background colour is sent
   bool may_maximize_;                       // the terminal window is ours to maximise
   ScreenModel model_;                       // what the console shows
+  std::size_t first_unseen_line_ = 0;       // the first line written since the user last answered
   LineEditor editor_;                       // the line being typed
   KeyDecoder keys_;                         // typed bytes to keys
   FrameRenderer renderer_;                  // frames to bytes

@@ -117,6 +117,80 @@ TEST(ScreenModel, ResizeLaysTheSameTextOutAgain) {
   EXPECT_EQ(wide.cursor_column, 30u);
 }
 
+// While a box or the status line waits, the text leaves them their rows at the bottom, an empty
+// last line takes none, and the lines written since the user last answered stay in sight: from
+// the first of them when they do not all fit, else the last rows are shown.
+TEST(ScreenModel, FreeRowsAreLeftAndTheUnseenLinesKeptInSight) {
+  ScreenModel model;
+  for (int i = 1; i <= 6; ++i) {
+    if (i > 1) model.line_break();
+    model.write_text(std::string("l").append(std::to_string(i)));
+  }
+  model.line_break();
+  const struct {
+    std::size_t first_unseen_line;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {0, {"l1", "l2", "l3", "", ""}},  // all unseen: from the first
+      {2, {"l3", "l4", "l5", "", ""}},  // four unseen in three rows: from the first of them
+      {3, {"l4", "l5", "l6", "", ""}},  // three unseen: they fit, the last rows
+      {6, {"l4", "l5", "l6", "", ""}},  // nothing unseen: the last rows
+  };
+  for (const auto& c : cases) {
+    const View view = model.layout(10, 5, {}, std::string_view::npos, ViewNeeds{2, false, c.first_unseen_line});
+    EXPECT_EQ(view.rows, c.rows) << c.first_unseen_line;
+    EXPECT_EQ(view.last_used_row, 2u) << c.first_unseen_line;
+  }
+  // With the cursor shown, its row is the last, as ever.
+  const View typing = model.layout(10, 5);
+  EXPECT_EQ(typing.rows, (std::vector<std::string>{"l3", "l4", "l5", "l6", ""}));
+  EXPECT_EQ(typing.cursor_row, 4u);
+}
+
+// Rows with nothing to read are left out, as few kinds as make the rest fit: runs of empty
+// lines first, then every empty line; never the cursor's row.
+TEST(ScreenModel, RowsWithNothingToReadAreLeftOutFirst) {
+  ScreenModel model;
+  for (const std::string_view line : {"a", "", "", "b", "", "c"}) {
+    if (line != "a") model.line_break();
+    model.write_text(line);
+  }
+  model.line_break();
+  const ViewNeeds box{0, false, 6};
+  const struct {
+    std::size_t height;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {7, {"a", "", "", "b", "", "c", ""}},
+      {6, {"a", "", "", "b", "", "c"}},
+      {5, {"a", "", "b", "", "c"}},
+      {4, {"a", "b", "c", ""}},
+      {2, {"b", "c"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(model.layout(10, c.height, {}, std::string_view::npos, box).rows, c.rows) << c.height;
+  }
+  const View typing = model.layout(10, 4);  // seven rows with the cursor's: the empty lines go
+  EXPECT_EQ(typing.rows, (std::vector<std::string>{"a", "b", "c", ""}));
+  EXPECT_EQ(typing.cursor_row, 3u);
+}
+
+// The text left on the terminal: the lines themselves where their written text fits (the
+// terminal continues a long typed line), else the rows fitted to the width.
+TEST(ScreenModel, TheFinalTextIsTheLinesWhereTheyFit) {
+  ScreenModel model;
+  model.write_text("      abc");
+  model.line_break();
+  model.write_text("   p --> ");
+  model.write_typed(std::string(30, '1'));
+  model.line_break();
+  EXPECT_EQ(model.final_text(20), (std::vector<std::string>{"      abc", std::string("   p --> ").append(30, '1')}));
+  // 9 characters in 8 columns: each line one blank left; the typed digits cut at the width.
+  EXPECT_EQ(model.final_text(8), (std::vector<std::string>{"     abc", "  p --> ", "11111111", "11111111", "11111111",
+                                                            "111111"}));
+  EXPECT_EQ(model.final_text(20, "x").back(), "x");
+}
+
 TEST(ScreenModel, ClearEmptiesTheConsole) {
   ScreenModel model;
   model.write_text("x");

@@ -373,11 +373,13 @@ TEST(TerminalConsole, NarrowTerminalShowsTheTailOfTheText) {
   session.device().resize_to({30, 8});
   session.device().hold_input();
   EXPECT_THROW(session.console().read_line(), std::runtime_error);
-  // 34 + 4 characters at 30 columns: two rows, the cursor on the second, at the bottom.
+  // The prompt's 34 characters are 4 too many for 30 columns: every row moves left by the
+  // prompt's 3 blanks, and the prompt, still one too many, is broken before its arrow. The typing
+  // follows the arrow, the cursor after it, on the last row.
   auto& screen = session.screen();
-  EXPECT_EQ(screen.row_text(6), "   Entre com o valor de ALFA");  // 30 columns, the last two blank
-  EXPECT_EQ(screen.row_text(7), alpha_prompt.substr(30) + "0.05");
-  EXPECT_EQ(screen.row_text(5), "      row 13");
+  EXPECT_EQ(screen.row_text(6), "Entre com o valor de ALFA");
+  EXPECT_EQ(screen.row_text(7), "--> 0.05");
+  EXPECT_EQ(screen.row_text(5), "   row 13");
   EXPECT_EQ(screen.cursor_row(), 7u);
   EXPECT_EQ(screen.cursor_column(), 8u);
   EXPECT_TRUE(session.consistent());
@@ -774,15 +776,36 @@ TEST(TerminalConsole, CtrlCInTheBoxes) {
   }
 }
 
+// More rows than fit above the box: the box sits at the bottom and covers none of them. The
+// rows written since the user last answered are kept in sight, from the first when they do not
+// all fit (here, nothing having been read, all of them); else the last rows are shown.
 TEST(TerminalConsole, BoxOnASmallTerminalSitsAtTheBottom) {
-  Session session({80, 24});
-  session.prepare(28);  // more rows than the terminal: the view is scrolled
-  session.console().line_break();
-  session.wait_in_end_box(0);
-  auto& screen = session.screen();
+  Session unread({80, 24});
+  unread.prepare(28);
+  unread.console().line_break();
+  unread.wait_in_end_box(0);
+  auto& screen = unread.screen();
   EXPECT_EQ(screen.find_row("quiquadrado"), 17u) << screen.dump();  // the box's rows 17 to 24
-  EXPECT_EQ(screen.row_text(0), "      row 6");                     // rows 6 to 28 and the cursor's
-  EXPECT_EQ(screen.row_text(15), "      row 21");
+  EXPECT_EQ(screen.row_text(0), "      row 1");                     // rows 1 to 16 above it
+  EXPECT_EQ(screen.row_text(15), "      row 16");
+  EXPECT_EQ(screen.find_row("row 17"), screen.rows()) << screen.dump();
+
+  Session answered({80, 24});
+  answered.prepare(20);
+  answered.prompt(alpha_prompt);
+  answered.device().type("0.05\r");
+  ASSERT_TRUE(answered.console().read_line());
+  for (std::size_t row = 21; row <= 28; ++row) {  // 8 rows since the answer: all fit
+    if (row > 21) answered.console().line_break();
+    answered.console().write_text(row_text_of(row));
+  }
+  answered.console().line_break();
+  answered.wait_in_end_box(0);
+  EXPECT_EQ(answered.screen().find_row("quiquadrado"), 17u) << answered.screen().dump();
+  EXPECT_EQ(answered.screen().row_text(0), "      row 14");  // the last 16 rows
+  EXPECT_EQ(answered.screen().row_text(7), alpha_prompt + "0.05");
+  EXPECT_EQ(answered.screen().row_text(15), "      row 28");
+  EXPECT_TRUE(answered.consistent());
 }
 
 TEST(TerminalConsole, FinalScreenInAOneByteCodeset) {

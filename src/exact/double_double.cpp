@@ -11,6 +11,14 @@ namespace {
 
 constexpr DoubleDouble ln2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};  // log 2 to 107 bits
 constexpr double sqrt_half = 0x1.6a09e667f3bcdp-1;                           // 0.70710678118654757
+// 1/3, 1/5, ..., 1/11 to 107 bits (mpmath).
+constexpr std::array<DoubleDouble, 5> odd_reciprocals = {{
+    {0x1.5555555555555p-2, 0x1.5555555555555p-56},   // 1/3
+    {0x1.999999999999ap-3, -0x1.999999999999ap-57},  // 1/5
+    {0x1.2492492492492p-3, 0x1.2492492492492p-57},   // 1/7
+    {0x1.c71c71c71c71cp-4, 0x1.c71c71c71c71cp-58},   // 1/9
+    {0x1.745d1745d1746p-4, -0x1.745d1745d1746p-59},  // 1/11
+}};
 
 }  // namespace
 
@@ -32,7 +40,7 @@ DoubleDouble log_double_double(double x) {
   double tail = 1.0 / 43.0;
   for (int k = 20; k >= 6; --k) tail = tail * z.high + 1.0 / static_cast<double>(2 * k + 1);
   DoubleDouble sum = {tail, 0.0};
-  for (int k = 5; k >= 1; --k) sum = sum * z + DoubleDouble{1.0, 0.0} / DoubleDouble{static_cast<double>(2 * k + 1), 0.0};
+  for (std::size_t k = odd_reciprocals.size(); k-- > 0;) sum = sum * z + odd_reciprocals[k];
   sum = sum * z + 1.0;
   const DoubleDouble log_m = s * sum * 2.0;
   return log_m + ln2 * static_cast<double>(exponent);

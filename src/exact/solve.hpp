@@ -49,8 +49,9 @@ double solve_quantile(Tail tail, bool upper, DoubleDouble log_target, double low
   // An upper tail is searched as the increasing function -log Q(x) = -log_target.
   const double sign = upper ? -1.0 : 1.0;
   double x = guess > low && guess < high ? guess : bit_midpoint(low, high);
-  // Whether the tail has been evaluated at the bracket's upper end: until then the end is only
-  // the largest double, and the bracket grows from the last point below the quantile instead.
+  // Whether the tail has been evaluated at the bracket's upper end: until then an end at the
+  // largest double stands for no end at all, and the bracket grows from the last point below
+  // the quantile instead of halving toward it.
   bool high_evaluated = false;
   double previous_step = std::numeric_limits<double>::infinity();
   for (int evaluation = 0; evaluation < 200; ++evaluation) {
@@ -73,7 +74,8 @@ double solve_quantile(Tail tail, bool upper, DoubleDouble log_target, double low
     if (std::isfinite(next) && next > low && next < high && std::fabs(step) <= previous_step / 2.0) {
       previous_step = std::fabs(step);
     } else {
-      next = high_evaluated || !(low > 0.0) ? bit_midpoint(low, high) : std::fmin(2.0 * low, bit_midpoint(low, high));
+      const bool unbounded = !high_evaluated && high == std::numeric_limits<double>::max() && low > 0.0;
+      next = unbounded ? std::fmin(2.0 * low, bit_midpoint(low, high)) : bit_midpoint(low, high);
       if (next == low || next == high) return x;  // two neighbouring doubles
       previous_step = high - low;
     }

@@ -11,9 +11,11 @@ namespace quiquadrado::dialogue {
 namespace {
 
 // Windows-1252, like every text of the program: \xe1 a-acute, \xe2 a-circumflex, \xe7 c-cedilla,
-// \xe9 e-acute, \xea e-circumflex, \xed i-acute, \xf3 o-acute, \xf5 o-tilde, \xfa u-acute.
+// \xe9 e-acute, \xea e-circumflex, \xed i-acute, \xf3 o-acute, \xf5 o-tilde, \xfa u-acute,
+// \xc7 C-cedilla, \xc3 A-tilde.
 constexpr std::string_view usage_text =
     "Uso: quiquadrado [--help | --version]\n"
+    "  ou: quiquadrado COMANDO [OP\xc7\xc3O]...\n"
     "\n"
     "D\xe1 os dois valores cr\xedticos da distribui\xe7\xe3o qui-quadrado com que se testa, no\n"
     "ajustamento de observa\xe7\xf5" "es, se o sigma zero a posteriori \xe9 estatisticamente\n"
@@ -26,6 +28,11 @@ constexpr std::string_view usage_text =
     "redirecionada, l\xea os valores da entrada padr\xe3o e escreve a tela como texto:\n"
     "\n"
     "    printf '0.05\\n10\\n' | quiquadrado\n"
+    "\n"
+    "Para scripts e relat\xf3rios, os comandos escrevem texto, CSV ou JSON e\n"
+    "terminam: valores (os dois valores cr\xedticos), teste (o teste global do\n"
+    "ajustamento), tabela (uma tabela de valores cr\xedticos) e f (o teste F de dois\n"
+    "ajustamentos); quiquadrado COMANDO --help mostra as op\xe7\xf5" "es de cada um.\n"
     "\n"
     "Op\xe7\xf5" "es:\n"
     "    --help     mostra este texto e termina\n"

@@ -1,5 +1,6 @@
 // The command line: --help and --version are answered without a run; any other argument is
-// ignored, and the run goes on as without it.
+// ignored, and the run goes on as without it. (A first word that names a command never gets
+// here: main hands those to commands/.)
 #pragma once
 
 #include <optional>

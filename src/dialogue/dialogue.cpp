@@ -35,12 +35,6 @@ std::string upper_result_row(float alpha, double upper_critical_value) {
 
 }  // namespace
 
-TailProbabilities tail_probabilities(float typed_alpha) {
-  const float alpha = static_cast<float>(1.0 - static_cast<double>(typed_alpha) / 2.0);
-  const float half_alpha = static_cast<float>(1.0 - static_cast<double>(alpha));
-  return {alpha, half_alpha};
-}
-
 void prepare_screen(console::Console& console) {
   console.maximize_window(console::Window::main);
   console.set_background_rgb(background);
@@ -61,7 +55,8 @@ void run_quantile_dialogue(console::Console& console) {
   console.write_prompt(degrees_prompt);
   console.read_integer(degrees_of_freedom);
 
-  // From here to the result rows nothing is written.
+  // From here to the result rows nothing is written. The arithmetic on alpha is quantiles/'s
+  // tail_probabilities, which `quiquadrado valores --legado` shares.
   const TailProbabilities tails = tail_probabilities(alpha);
   alpha = tails.alpha;
   const float half_alpha = tails.half_alpha;

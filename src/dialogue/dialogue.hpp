@@ -11,16 +11,6 @@
 
 namespace quiquadrado::dialogue {
 
-// The two probabilities handed to the chi-square quantile, from the typed alpha: alpha becomes
-// 1 - alpha/2 (the lower critical value's, shown as 1 - alfa/2) and half_alpha 1 - that (the
-// upper critical value's, shown as alfa/2), each formed in double precision and rounded to
-// single precision. half_alpha is not alpha/2: its last bits are those of 1 - (1 - alpha/2).
-struct TailProbabilities {
-  float alpha;       // single(1 - alpha/2)
-  float half_alpha;  // single(1 - single(1 - alpha/2))
-};
-TailProbabilities tail_probabilities(float typed_alpha);
-
 // Maximises the windows, colours and clears the console, and writes the banner box on rows 1
 // to 13, so that the next record lands on row 14.
 void prepare_screen(console::Console& console);

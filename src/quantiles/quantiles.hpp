@@ -37,6 +37,18 @@ double normal_quantile(float p);
 // freedom with p <= 2^-25 or p >= 1), M6201 / M6202 for p < 0 / p = 0 with 2 degrees of freedom.
 double chi_square_quantile(float upper_tail_probability, int degrees_of_freedom);
 
+// The two probabilities that the dialogue hands to chi_square_quantile, from the typed alpha:
+// alpha becomes 1 - alpha/2 (the lower critical value's, shown as 1 - alfa/2) and half_alpha 1 -
+// that (the upper critical value's, shown as alfa/2), each formed in double precision and rounded
+// to single precision. half_alpha is not alpha/2: its last bits are those of 1 - (1 - alpha/2).
+// Here rather than in the dialogue so that `quiquadrado valores --legado` computes the dialogue's
+// bits with the dialogue's own function.
+struct TailProbabilities {
+  float alpha;       // single(1 - alpha/2)
+  float half_alpha;  // single(1 - single(1 - alpha/2))
+};
+TailProbabilities tail_probabilities(float typed_alpha);
+
 // The sentinels of normal_quantile: the single-precision value nearest to 1e30, widened exactly.
 inline constexpr double normal_quantile_upper_sentinel = static_cast<double>(0x1.93e594p+99f);
 inline constexpr double normal_quantile_lower_sentinel = -normal_quantile_upper_sentinel;

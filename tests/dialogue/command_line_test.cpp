@@ -24,6 +24,7 @@ namespace {
 // The usage text as a UTF-8 terminal shows it, byte for byte.
 constexpr std::string_view usage_utf8 =
     "Uso: quiquadrado [--help | --version]\n"
+    "  ou: quiquadrado COMANDO [OP\u00c7\u00c3O]...\n"
     "\n"
     "D\u00e1 os dois valores cr\u00edticos da distribui\u00e7\u00e3o qui-quadrado com que se testa, no\n"
     "ajustamento de observa\u00e7\u00f5es, se o sigma zero a posteriori \u00e9 estatisticamente\n"
@@ -36,6 +37,11 @@ constexpr std::string_view usage_utf8 =
     "redirecionada, l\u00ea os valores da entrada padr\u00e3o e escreve a tela como texto:\n"
     "\n"
     "    printf '0.05\\n10\\n' | quiquadrado\n"
+    "\n"
+    "Para scripts e relat\u00f3rios, os comandos escrevem texto, CSV ou JSON e\n"
+    "terminam: valores (os dois valores cr\u00edticos), teste (o teste global do\n"
+    "ajustamento), tabela (uma tabela de valores cr\u00edticos) e f (o teste F de dois\n"
+    "ajustamentos); quiquadrado COMANDO --help mostra as op\u00e7\u00f5es de cada um.\n"
     "\n"
     "Op\u00e7\u00f5es:\n"
     "    --help     mostra este texto e termina\n"

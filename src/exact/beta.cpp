@@ -535,12 +535,7 @@ double pbeta(double x, double a, double b, bool lower_tail, bool log_p) {
 double qbeta(double p, double a, double b, bool lower_tail, bool log_p) {
   if (!valid_shape(a) || !valid_shape(b)) return not_a_number;
   const QuantileTarget target = quantile_target(p, lower_tail, log_p);
-  switch (target.where) {
-    case QuantileTarget::invalid: return not_a_number;
-    case QuantileTarget::lower_end: return 0.0;
-    case QuantileTarget::upper_end: return 1.0;
-    case QuantileTarget::inside: break;
-  }
+  if (const auto end = quantile_at_an_end(target, 0.0, 1.0)) return *end;
   Shape shape(a, b);
   const DoubleDouble log_target = log_target_dd(p, lower_tail, log_p, target);
   const auto tail_at = [&](double x) {
@@ -575,12 +570,7 @@ double pt(double x, double df, bool lower_tail, bool log_p) {
 double qt(double p, double df, bool lower_tail, bool log_p) {
   if (!valid_shape(df)) return not_a_number;
   const QuantileTarget target = quantile_target(p, lower_tail, log_p);
-  switch (target.where) {
-    case QuantileTarget::invalid: return not_a_number;
-    case QuantileTarget::lower_end: return -infinity;
-    case QuantileTarget::upper_end: return infinity;
-    case QuantileTarget::inside: break;
-  }
+  if (const auto end = quantile_at_an_end(target, -infinity, infinity)) return *end;
   if (target.log_tail >= -ln2) return 0.0;
   Shape shape(half(df), 0.5);
   const double a = half(df);
@@ -632,12 +622,7 @@ double pf(double x, double df1, double df2, bool lower_tail, bool log_p) {
 double qf(double p, double df1, double df2, bool lower_tail, bool log_p) {
   if (!valid_shape(df1) || !valid_shape(df2)) return not_a_number;
   const QuantileTarget target = quantile_target(p, lower_tail, log_p);
-  switch (target.where) {
-    case QuantileTarget::invalid: return not_a_number;
-    case QuantileTarget::lower_end: return 0.0;
-    case QuantileTarget::upper_end: return infinity;
-    case QuantileTarget::inside: break;
-  }
+  if (const auto end = quantile_at_an_end(target, 0.0, infinity)) return *end;
   Shape shape(half(df1), half(df2));
   const DoubleDouble log_target = log_target_dd(p, lower_tail, log_p, target);
   const auto tail_at = [&](double f) {

@@ -52,12 +52,7 @@ double pchisq(double x, double df, bool lower_tail, bool log_p) {
 double qchisq(double p, double df, bool lower_tail, bool log_p) {
   if (!valid_df(df)) return not_a_number;
   const QuantileTarget target = quantile_target(p, lower_tail, log_p);
-  switch (target.where) {
-    case QuantileTarget::invalid: return not_a_number;
-    case QuantileTarget::lower_end: return 0.0;
-    case QuantileTarget::upper_end: return infinity;
-    case QuantileTarget::inside: break;
-  }
+  if (const auto end = quantile_at_an_end(target, 0.0, infinity)) return *end;
   const double a = df / 2.0;
   const auto tail = [&](double x) {
     if (!(x > 0.0)) return TailPoint{target.upper ? 0.0 : -infinity, infinity};

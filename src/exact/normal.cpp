@@ -59,12 +59,7 @@ double pnorm(double x, bool lower_tail, bool log_p) {
 
 double qnorm(double p, bool lower_tail, bool log_p) {
   const QuantileTarget target = quantile_target(p, lower_tail, log_p);
-  switch (target.where) {
-    case QuantileTarget::invalid: return not_a_number;
-    case QuantileTarget::lower_end: return -infinity;
-    case QuantileTarget::upper_end: return infinity;
-    case QuantileTarget::inside: break;
-  }
+  if (const auto end = quantile_at_an_end(target, -infinity, infinity)) return *end;
   if (target.log_tail >= -ln2) return 0.0;  // p = 1/2
   // The z >= 0 whose upper tail is the smaller tail; the quantile is z or -z.
   const auto tail = [](double z) { return TailPoint{log_upper_tail(z), log_dnorm_of(z)}; };

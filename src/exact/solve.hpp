@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "exact/double_double.hpp"
 #include "exact/elementary.hpp"
@@ -116,6 +117,18 @@ inline QuantileTarget quantile_target(double p, bool lower_tail, bool log_p) {
   if (log_given <= log_half) return log_p ? QuantileTarget{QuantileTarget::inside, p, !lower_tail} : parts(p, !lower_tail);
   // The other tail: 1 - p is exact for p >= 1/2; 1 - e^p by expm1 where it is below 1/2.
   return parts(log_p ? -exp_minus_one(p) : 1.0 - p, lower_tail);
+}
+
+// For a target at one of the support's ends, that end (lower_end or upper_end); NaN for an invalid
+// one; nothing for a target inside, whose quantile is to be searched.
+inline std::optional<double> quantile_at_an_end(const QuantileTarget& target, double lower_end, double upper_end) {
+  switch (target.where) {
+    case QuantileTarget::invalid: return std::numeric_limits<double>::quiet_NaN();
+    case QuantileTarget::lower_end: return lower_end;
+    case QuantileTarget::upper_end: return upper_end;
+    case QuantileTarget::inside: break;
+  }
+  return std::nullopt;
 }
 
 // A starting point for Newton: the z > 0 whose standard normal upper tail is e^log_tail, for

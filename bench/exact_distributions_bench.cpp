@@ -236,8 +236,8 @@ void add_upper_tails() {
 // statistic, the w-test's z(1 - alpha0/2) and z(beta0), and Pope's tau through qbeta; for
 // Baarda's form first its level: the upper tail of the central chi-square at the point where the
 // non-central one's upper tail is beta0. The label is the upper critical value.
-constexpr double alpha0 = 0.001;
-constexpr double beta0 = 0.80;
+[[maybe_unused]] constexpr double alpha0 = 0.001;
+[[maybe_unused]] constexpr double beta0 = 0.80;
 
 void add_global_tests() {
   for (const Labelled& degree : degrees) {

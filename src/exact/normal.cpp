@@ -13,7 +13,6 @@ namespace quiquadrado::exact {
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
-constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 constexpr double ln2 = 0x1.62e42fefa39efp-1;
 // Beyond this |x| the square overflows, and the smaller tail is 0 (its log -inf) in double.
 constexpr double largest_square_root = 0x1p+500;

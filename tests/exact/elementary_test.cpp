@@ -80,8 +80,10 @@ TEST(Elementary, WithinOneUnitInTheLastPlace) {
     long double worst = 0.0L;
     double where = 0.0;
     for (double x : f.arguments) {
-      const long double expected = f.reference(x);
-      if (expected == 0.0L || std::fabs(expected) < std::numeric_limits<double>::min()) continue;
+      const long double expected = f.reference(static_cast<long double>(x));
+      if (expected == 0.0L || std::fabs(expected) < static_cast<long double>(std::numeric_limits<double>::min())) {
+        continue;
+      }
       const long double error = ulps(f.ours(x), expected);
       if (error > worst) {
         worst = error;

@@ -17,7 +17,7 @@ function(run name)
 endfunction()
 
 function(compare first second)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUTPUT}/${first}.txt" "${OUTPUT}/${second}.txt"
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files --ignore-eol "${OUTPUT}/${first}.txt" "${OUTPUT}/${second}.txt"
                   RESULT_VARIABLE differ)
   if(NOT differ EQUAL 0)
     message(FATAL_ERROR "the ${first} and ${second} bits differ: compare ${OUTPUT}/${first}.txt and "

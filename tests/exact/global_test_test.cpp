@@ -311,6 +311,18 @@ TEST(GlobalTest, EachRefusalHasItsOwnCodeAndSentence) {
   EXPECT_EQ(sentences.size(), codes.size());
 }
 
+TEST(GlobalTest, CodesForScriptsAreStable) {
+  // Scripts and the C interface's callers match these words: they are the interface.
+  EXPECT_EQ(code(TestForm::two_sided), "two_sided");
+  EXPECT_EQ(code(TestForm::upper), "upper");
+  EXPECT_EQ(code(TestForm::baarda), "baarda");
+  const std::vector<std::string_view> refusals = {
+      "alpha",        "degrees",         "s0_posteriori", "s0_priori", "too_large",
+      "alpha_unusable", "observations",  "posterior_count", "prior_count", "alpha0",
+      "beta0",        "power_ratio",     "form",          "first_variance", "second_variance"};
+  for (std::size_t i = 0; i < refusals.size(); ++i) EXPECT_EQ(code(static_cast<Refusal>(i)), refusals[i]) << i;
+}
+
 TEST(VarianceRatioTest, TwoAdjustmentsOfTwentyDegrees) {
   const auto outcome = variance_ratio_test(0.05, 1.89, 20.0, 0.69, 20.0);
   ASSERT_TRUE(std::holds_alternative<VarianceRatioTest>(outcome));
@@ -320,6 +332,13 @@ TEST(VarianceRatioTest, TwoAdjustmentsOfTwentyDegrees) {
   EXPECT_NEAR(test.lower, 1.0 / test.upper, 1e-14);  // equal degrees: F(a; r, r) = 1 / F(1 - a; r, r)
   EXPECT_EQ(test.decision, Decision::rejected_above);
   EXPECT_NEAR(test.p_value, 2.0 * pf(test.ratio, 20.0, 20.0, false, false), 1e-16);
+  // The other way round the ratio falls below the lower critical value, and the lower tail gives
+  // the p-value.
+  const auto reversed = std::get<VarianceRatioTest>(variance_ratio_test(0.05, 0.69, 20.0, 1.89, 20.0));
+  EXPECT_EQ(reversed.decision, Decision::rejected_below);
+  EXPECT_NEAR(reversed.p_value, 2.0 * pf(reversed.ratio, 20.0, 20.0, true, false), 1e-16);
+  EXPECT_NEAR(reversed.log_p_value, std::log(2.0) + pf(reversed.ratio, 20.0, 20.0, true, true), 1e-14);
+  EXPECT_NEAR(reversed.p_value, test.p_value, 1e-15);  // equal degrees: the same test
   for (const auto& [refused, refusal] :
        {std::pair{variance_ratio_test(0.0, 1.0, 2.0, 1.0, 2.0), Refusal::alpha},
         std::pair{variance_ratio_test(0.05, 1.0, 2.5, 1.0, 2.0), Refusal::degrees},

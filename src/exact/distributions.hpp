@@ -47,7 +47,12 @@ double pchisq(double x, double df, bool lower_tail = true, bool log_p = false);
 double qchisq(double p, double df, bool lower_tail = true, bool log_p = false);
 
 // The non-central chi-square distribution with df > 0 degrees of freedom and non-centrality
-// ncp >= 0 (the sum of the squared means), as a Poisson mixture of central ones.
+// 0 <= ncp <= 1e5 (the sum of the squared means), as a Poisson mixture of central ones: each tail
+// summed in the direction in which every term adds (no cancellation), from one point computed on
+// the log scale in two doubles; beyond a million Poisson terms an asymptotic form. ncp = 0 is
+// pchisq and qchisq to the bit. Held to 1e-12 relative on the table (df 1 to 1000, ncp to 1000,
+// tails to 1e-300 and the log scale); measured within 4.6e-14 there (quantiles 3.1e-14), and
+// within 1.7e-13 against python3-mpmath for df from 0.1 to 1e7 and ncp from 1e-3 to 1e5.
 double pnchisq(double x, double df, double ncp, bool lower_tail = true, bool log_p = false);
 double qnchisq(double p, double df, double ncp, bool lower_tail = true, bool log_p = false);
 

@@ -8,21 +8,23 @@
 // functions follow from one another by additions alone: with D(b) = y^b e^-y / Gamma(b + 1),
 // P(b, y) = P(b + 1, y) + D(b) downwards and Q(b + 1, y) = Q(b, y) + D(b) upwards. The sum starts
 // at an index where the terms beyond it are provably negligible, from one anchor on the log
-// scale (the Poisson weight and the tail there, as the library's own log_gamma_prefactor and
-// log_incomplete_gamma give them), and goes on in double, scaled by powers of two, until the
-// terms still to come are provably below 1e-17 of the sum. So a tail keeps its relative accuracy
-// however small it is, and its logarithm stays finite where the tail itself underflows.
+// scale in two doubles (the Poisson weight, the incomplete gamma function and D there, from
+// log_gamma_prefactor and log_incomplete_gamma_parts), and goes on in double, scaled by powers
+// of two, until the terms still to come are below 1e-17 of the sum. So a tail keeps its relative
+// accuracy however small it is, and its logarithm stays finite where the tail itself underflows.
 //
 // Two facts bound the terms. First, the ratios of neighbouring incomplete gamma functions:
 // P(b + 1, y) <= P(b, y) min(1, y/(b + 1)) (term by term in P's series) and
 // Q(b, y) <= Q(b + 1, y) min(1, b/(y + 1)) for b >= 1 (from Gamma(b, y) <= y^(b-1) e^-y y/(y-b+1));
-// these find where a sum may start. Second, b -> P(b, y) and b -> Q(b, y) are log-concave, so the
-// ratio of one term to the next, once below 1, only falls further on the way out, and the
-// terms still to come are below the last one times r/(1 - r); this ends a sum.
+// these find where a sum may start. Second, P(b + 1, y)/P(b, y) and Q(b + 1, y)/Q(b, y) fall as
+// b grows (log-concavity in steps of 1, which python3-mpmath confirms over shapes from 0.001 to
+// 400 and arguments from 1e-5 to 2000), so the ratio of one term to the next, once below 1, only
+// falls further on the way out, and the terms still to come are below the last one times
+// r/(1 - r); this ends a sum.
 //
-// Where the upper tail's terms lie beyond Poisson index 10^6 (an upper tail below about
-// e^-(10^6)), it is taken from the density's asymptotic form instead (the Bessel function's
-// uniform expansion), whose error there is far below 1e-12 of the tail's logarithm.
+// Where the upper tail's terms lie beyond Poisson index 10^6, or y beyond 10^15 (an upper tail
+// below about e^-(10^6)), it is taken from the density's asymptotic form instead, whose error
+// there is far below 1e-12 of the tail's logarithm.
 #include <cmath>
 #include <limits>
 
@@ -119,12 +121,13 @@ DoubleDouble log_lower(const Mixture& m) {
   for (double product = 1.0;; top += 1.0) {
     const double r = lambda / (top + 1.0) * std::fmin(1.0, y / (a + top + 1.0));
     if (negligible_rest(product, r, 1.0)) break;
-    product *= r;
+    // Where a ratio is above 1 the bound starts afresh from the next term (below the sum too).
+    product = std::fmin(1.0, product * r);
   }
   DoubleDouble log_anchor;
   double log_v = 0.0;
   for (int tries = 1;; ++tries, top -= 1.0) {
-    if (top == 0.0) return log_poisson(0.0, lambda) + log_incomplete_gamma(a, y, true);
+    if (top == 0.0) return log_poisson(0.0, lambda) + log_incomplete_gamma_parts(a, y, true);
     // The shape a + top is a double s plus a rounding error, whose effect on the
     // anchor's logarithms (up to 1e-12 where the shape is large) is put back with their slopes
     // in s: d log P(s, y)/ds ~ -log(1 + D(s-1)/P(s, y)) (a difference over one unit, whose own
@@ -132,7 +135,7 @@ DoubleDouble log_lower(const Mixture& m) {
     const DoubleDouble shape = two_sum(a, top);
     const double s = shape.high;
     const double error = shape.low;
-    const double log_tail = log_incomplete_gamma(s, y, true);
+    const DoubleDouble log_tail = log_incomplete_gamma_parts(s, y, true);
     // The increment v = w_(i-1) D(a+i-1), D(a+i-1) = prefactor(a+i, y)/y, in units of the anchor.
     const DoubleDouble log_increment = log_poisson(top - 1.0, lambda) + log_gamma_prefactor(s, y) +
                                        -log_double_double(y) + error * logarithm(y / (s - 0.5));
@@ -233,7 +236,7 @@ DoubleDouble log_upper(const Mixture& m) {
     const double b = a + bottom - 1.0;
     const double r = bottom / lambda * (b >= 1.0 ? std::fmin(1.0, b / (y + 1.0)) : 1.0);
     if (negligible_rest(product, r, 1.0)) break;
-    product *= r;
+    product = std::fmin(1.0, product * r);
   }
   DoubleDouble log_anchor;
   double log_v = 0.0;
@@ -246,7 +249,7 @@ DoubleDouble log_upper(const Mixture& m) {
     // The increment v = w_(i+1) D(a+i), D(a+i) = prefactor(a+i, y)/(a+i), in units of the anchor.
     const DoubleDouble log_increment = log_poisson(bottom + 1.0, lambda) + log_gamma_prefactor(s, y) +
                                        -log_double_double(s) + error * logarithm(y / (s + 0.5));
-    const DoubleDouble log_term = log_poisson(bottom, lambda) + log_incomplete_gamma(s, y, false);
+    const DoubleDouble log_term = log_poisson(bottom, lambda) + log_incomplete_gamma_parts(s, y, false);
     log_v = (log_increment + -log_term).high;
     if (log_v > negligible_anchor && tries < max_anchors) continue;
     log_anchor = log_term;
@@ -353,23 +356,18 @@ double qnchisq(double p, double df, double ncp, bool lower_tail, bool log_p) {
   if (std::isnan(p) || !valid(df, ncp)) return not_a_number;
   if (ncp == 0.0) return qchisq(p, df, lower_tail, log_p);
   const QuantileTarget target = quantile_target(p, lower_tail, log_p);
-  switch (target.where) {
-    case QuantileTarget::invalid: return not_a_number;
-    case QuantileTarget::lower_end: return 0.0;
-    case QuantileTarget::upper_end: return infinity;
-    case QuantileTarget::inside: break;
-  }
+  if (const auto end = quantile_at_an_end(target, 0.0, infinity)) return *end;
   const double a = df / 2.0;
   const double lambda = ncp / 2.0;
   const auto tail = [&](double x) {
     const Mixture m{a, x / 2.0, lambda};
     if (!(m.y > 0.0)) return TailPoint{target.upper ? 0.0 : -infinity, -infinity};
     const DoubleDouble log_value = log_tail(m, target.upper);
-    return TailPoint{log_value.high + log_value.low, log_density(m)};
+    return TailPoint{log_value.high, log_density(m), log_value.low};
   };
   const Patnaik approximation = patnaik(df, ncp);
   const double guess = approximation.scale * qchisq(target.log_tail, approximation.df, !target.upper, true);
-  return solve_quantile(tail, target.upper, target.log_tail, 0.0, std::numeric_limits<double>::max(), guess);
+  return solve_quantile(tail, target.upper, target.log_tail_parts(), 0.0, std::numeric_limits<double>::max(), guess);
 }
 
 }  // namespace quiquadrado::exact

@@ -147,6 +147,10 @@ TEST(NoncentralChiSquare, MixtureAgainstMpmath) {
       {11000.0, 1000.0, 1e4, 5.0191576239993789177e-1, 4.9808423760006210823e-1},
       {102000.0, 25.5, 1e5, 9.9905845161337079316e-1, 9.415483866292068434e-4},
       {5e6, 5e6, 3.0, 4.9970563472221142226e-1, 5.0029436527778857774e-1},
+      // The shape of the sum's first incomplete gamma function, a + i, is not a double here: its
+      // rounding alone would move the tail by 2e-12.
+      {536553.0, 494835.254, 79258.3, 2.0436289738284669449e-247, 1.0},
+      {615234.0, 515950.633, 57319.6, 1.0, 5.5458613499478215425e-292},
   };
   for (const Case& c : tails) {
     SCOPED_TRACE(::testing::Message() << "x " << c.x << ", df " << c.df << ", ncp " << c.ncp);
@@ -337,7 +341,8 @@ TEST(NoncentralChiSquare, EndsOfTheSupport) {
 // the ends of the doubles and of the domain (whose sums are bounded, so that none of these
 // runs for long).
 TEST(NoncentralChiSquare, FarTailsOnTheLogScale) {
-  const std::vector<Parameters> extremes = {{1e-3, 1e-3}, {0.5, 1e5}, {1e7, 1e-3}, {1e7, 1e5}, {3.0, 1e-300}};
+  const std::vector<Parameters> extremes = {{1e-3, 1e-3}, {0.5, 1e5},    {1e7, 1e-3},
+                                            {1e7, 1e5},   {3.0, 1e-300}, {0.5, 1e-300}};
   for (const Parameters& parameter : extremes) {
     SCOPED_TRACE(::testing::Message() << "df " << parameter.df << ", ncp " << parameter.ncp);
     double previous = 0.0;
@@ -354,6 +359,14 @@ TEST(NoncentralChiSquare, FarTailsOnTheLogScale) {
       EXPECT_TRUE(std::isfinite(log_lower)) << "x " << x;
       EXPECT_LT(log_lower, previous) << "x " << x;
       previous = log_lower;
+    }
+    if (parameter.ncp < 1e-100) {
+      // A non-centrality of 1e-300 leaves the central distribution's tails, however far out.
+      for (const double x : {1e16, 1e30}) {
+        EXPECT_PRED_FORMAT3(RelativelyNear, pnchisq(x, parameter.df, parameter.ncp, false, true),
+                            pchisq(x, parameter.df, false, true), 1e-15)
+            << "x " << x;
+      }
     }
     for (const double log_p : {-1e4, -1e8, -1e15}) {
       const double upper = qnchisq(log_p, parameter.df, parameter.ncp, false, true);

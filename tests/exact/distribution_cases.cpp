@@ -25,7 +25,12 @@ void print_bits(double value) {
 int main(int argc, char** argv) {
   using namespace quiquadrado::exact;
   for (int i = 1; i < argc; ++i) {
-    for (const auto& c : reference::read_table(argv[i])) print_bits(reference::evaluate(c));
+    const auto cases = reference::read_table(argv[i]);
+    if (cases.empty()) {
+      std::fprintf(stderr, "distribution_cases: no case read from %s\n", argv[i]);
+      return 1;
+    }
+    for (const auto& c : cases) print_bits(reference::evaluate(c));
   }
   // xorshift64: the same arguments on every target.
   std::uint64_t state = 88172645463325252u;

@@ -3,10 +3,11 @@
 # glibc, the same program's with the processor's FMA and AVX2 hidden from the C library (which
 # picks the variants of its own functions by them: the library must not depend on any).
 #
-# cmake -DCASES=<distribution_cases> [-DEMULATOR=<runner;args>] [-DNATIVE=<native distribution_cases>]
-#       [-DWITHOUT_FMA=ON] -DTABLES=<table;...> -DOUTPUT=<folder> -P same_bits.cmake
-function(run name)
-  execute_process(COMMAND ${ARGN} ${TABLES} OUTPUT_FILE "${OUTPUT}/${name}.txt" RESULT_VARIABLE status)
+# cmake -DCASES=<distribution_cases> [-DEMULATOR=<runner;args>] -DTABLES=<table;...>
+#       [-DNATIVE=<native distribution_cases> -DNATIVE_TABLES=<the tables as the host names them, by '|'>]
+#       [-DWITHOUT_FMA=ON] -DOUTPUT=<folder> -P same_bits.cmake
+function(run name tables)
+  execute_process(COMMAND ${ARGN} ${tables} OUTPUT_FILE "${OUTPUT}/${name}.txt" RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name}: distribution_cases failed: ${status}")
   endif()
@@ -26,13 +27,14 @@ function(compare first second)
 endfunction()
 
 file(MAKE_DIRECTORY "${OUTPUT}")
-run(build ${EMULATOR} "${CASES}")
+run(build "${TABLES}" ${EMULATOR} "${CASES}")
 if(NATIVE)
-  run(native "${NATIVE}")
+  string(REPLACE "|" ";" native_tables "${NATIVE_TABLES}")
+  run(native "${native_tables}" "${NATIVE}")
   compare(build native)
 endif()
 if(WITHOUT_FMA)
-  run(without_fma "${CMAKE_COMMAND}" -E env GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA
+  run(without_fma "${TABLES}" "${CMAKE_COMMAND}" -E env GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA
       ${EMULATOR} "${CASES}")
   compare(build without_fma)
 endif()

@@ -8,6 +8,7 @@
 // function of that name (R's names; the elementary functions by their usual ones).
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +53,20 @@ inline std::vector<Case> read_table(const std::string& path) {
     cases.push_back(c);
   }
   return cases;
+}
+
+// The error of a value got for a case, in units of a relative bound: |got / expected - 1|, or
+// the absolute error over DBL_MIN where the expected value is below it; 0 or infinity where the
+// table asks for an exact value (0, inf, nan).
+inline double case_error(const Case& c, double got) {
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  const std::string& text = c.expected_text;
+  const bool exact = text == "0" || text == "-0" || text == "inf" || text == "-inf";
+  if (text == "nan") return std::isnan(got) ? 0.0 : infinity;
+  if (std::isnan(got)) return infinity;
+  if (exact || std::isinf(c.expected)) return got == c.expected ? 0.0 : infinity;
+  if (std::fabs(c.expected) < DBL_MIN) return std::fabs(got - c.expected) / DBL_MIN;
+  return std::fabs(got / c.expected - 1.0);
 }
 
 // The library's value for a case; NaN for a function it does not know (or too few arguments).

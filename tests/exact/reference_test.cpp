@@ -43,19 +43,6 @@ constexpr double noncentral_bound = 1e-12;
 // The most failing cases a test describes one by one; the rest are counted.
 constexpr int cases_described = 25;
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
-
-// The error of one case in the units of its bound: relative, or absolute over DBL_MIN where the
-// expected value is below it; 0 or infinity where the table asks for an exact value.
-double case_error(const reference::Case& c, double got) {
-  const std::string& text = c.expected_text;
-  const bool exact = text == "0" || text == "-0" || text == "inf" || text == "-inf";
-  if (text == "nan") return std::isnan(got) ? 0.0 : infinity;
-  if (std::isnan(got)) return infinity;
-  if (exact || std::isinf(c.expected)) return got == c.expected ? 0.0 : infinity;
-  if (std::fabs(c.expected) < DBL_MIN) return std::fabs(got - c.expected) / DBL_MIN;
-  return std::fabs(got / c.expected - 1.0);
-}
 
 std::string describe(const reference::Case& c, double got, double error) {
   std::string text = c.function + "(";

@@ -74,15 +74,6 @@ double r_value(const Case& c) {
   return nan;
 }
 
-double case_error(const Case& c, double got) {
-  const std::string& text = c.expected_text;
-  const bool exact = text == "0" || text == "-0" || text == "inf" || text == "-inf";
-  if (std::isnan(got)) return infinity;
-  if (exact || std::isinf(c.expected)) return got == c.expected ? 0.0 : infinity;
-  if (std::fabs(c.expected) < DBL_MIN) return std::fabs(got - c.expected) / DBL_MIN;
-  return std::fabs(got / c.expected - 1.0);
-}
-
 std::string where(const Case& c) {
   std::string text = c.function + "(";
   char buffer[48];
@@ -153,8 +144,8 @@ int main(int argc, char** argv) {
     std::map<std::string, Row> rows;
     Row all;
     for (const Case& c : cases) {
-      const double ours = case_error(c, quiquadrado::exact::reference::evaluate(c));
-      const double r = case_error(c, r_value(c));
+      const double ours = quiquadrado::exact::reference::case_error(c, quiquadrado::exact::reference::evaluate(c));
+      const double r = quiquadrado::exact::reference::case_error(c, r_value(c));
       for (Row* row : {&rows[c.function], &all}) {
         ++row->cases;
         row->ours.add(c, ours, table.goal);

@@ -35,7 +35,6 @@ namespace {
 
 using quiquadrado::exact::reference::Case;
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // R's value for a case (R's own argument order is the tables').

@@ -5,7 +5,9 @@
 //   result rows of exactly 86 characters with fields that say what was typed and computed, the
 //   explanation, and the stop line last;
 // - exit status 1, with exactly one error report line on standard error whose number is one of
-//   the run-time errors, nothing on standard output after it, and no result row before it.
+//   the run-time errors, nothing on standard output after it, and no result row before it; a level
+//   outside (0, 1) is refused right after its line (V6601), fewer than one degree of freedom after
+//   the second (V6602).
 // Whatever the typing, standard output holds no control character but the newline, and is valid
 // UTF-8 in UTF-8 (no C1 byte in the one-byte codesets); no row is longer than a prompt and a
 // full typed line. Anything else stops the run.
@@ -308,6 +310,10 @@ void check_normal_end(const Checker& check, const std::vector<std::string_view>&
         "the echo of alpha reads as a value or a null value", alpha_echo);
   check(typed_degrees.result == text::LineResult::value || typed_degrees.result == text::LineResult::null_value,
         "the echo of the degrees of freedom reads as a value or a null value", degrees_echo);
+  check(typed_alpha.result == text::LineResult::value && typed_alpha.value > 0.0f && typed_alpha.value < 1.0f,
+        "a run that answers read a level between 0 and 1", alpha_echo);
+  check(typed_degrees.result == text::LineResult::value && typed_degrees.value >= 1,
+        "a run that answers read at least one degree of freedom", degrees_echo);
   const float alpha = static_cast<float>(1.0 - static_cast<double>(typed_alpha.value) / 2.0);
   const float half_alpha = static_cast<float>(1.0 - static_cast<double>(alpha));
   check(degrees_field == integer_field_text(typed_degrees.value), "row 19 shows the degrees of freedom typed",
@@ -356,6 +362,10 @@ void check_error_end(const Checker& check, const Run& run, const std::vector<std
     for (const std::string_view n : reader_numbers) known = known || n == number;
     check(err.substr(title.size() + 5, 11) == ": READ() - " && err.size() > title.size() + 17,
           "a reader's report names READ and a description", err);
+  } else if (letter == 'V') {
+    known = number == "6601" || number == "6602";
+    check(err.substr(title.size() + 5, 2) == ": " && err.size() > title.size() + 8,
+          "a refused value's report has a description", err);
   } else if (letter == 'M') {
     for (const std::string_view n : math_numbers) known = known || n == number;
     check(err.substr(title.size() + 5, 2) == ": " && err.size() > title.size() + 8 &&
@@ -397,6 +407,17 @@ void check_error_end(const Checker& check, const Run& run, const std::vector<std
     }
     check(result == text::LineResult::error && std::to_string(describe(fault).number) == number,
           "the reported number is the fault of the line that failed", last_echo);
+  }
+  if (letter == 'V') {
+    const auto alpha = text::parse_real(echo_of(rows, alpha_row, 16, alpha_prompt));
+    const bool alpha_usable = alpha.result == text::LineResult::value && alpha.value > 0.0f && alpha.value < 1.0f;
+    check(degrees_read == (number == "6602"), "a level is refused before the second prompt, degrees after it");
+    check(alpha_usable == (number == "6602"), "the level is refused exactly when it lies outside (0, 1)");
+    if (degrees_read && !all_blanks(last_echo)) {
+      const auto degrees = text::parse_integer(last_echo);
+      check(degrees.result != text::LineResult::value || degrees.value < 1,
+            "the degrees are refused only below 1", last_echo);
+    }
   }
   if (letter == 'M') {
     check(degrees_read && !all_blanks(last_echo), "a mathematical fault comes only after both reads");

@@ -52,8 +52,13 @@ void run_quantile_dialogue(console::Console& console) {
   for (std::string_view row : instruction_rows) console.write_record(row);
   console.write_prompt(alpha_prompt);
   console.read_real(alpha);
+  // A level no test can use ends the run at once, before the degrees are asked for: 0 (a lone
+  // comma), 5 meant as 5 %, a negative value. A level so small that 1 - alpha/2 rounds to 1 in
+  // single precision is left to the quantile, whose report it gets.
+  if (!(alpha > 0.0f && alpha < 1.0f)) throw RunTimeError(Fault::alpha_out_of_range);
   console.write_prompt(degrees_prompt);
   console.read_integer(degrees_of_freedom);
+  if (degrees_of_freedom < 1) throw RunTimeError(Fault::degrees_out_of_range);
 
   // From here to the result rows nothing is written. The arithmetic on alpha is quantiles/'s
   // tail_probabilities, which `quiquadrado valores --legado` shares.

@@ -1,7 +1,7 @@
 // Fatal run-time errors: the closed set of faults that end a run with an error report.
 //
-// Each fault has a letter ('F' for the free-form reader, 'M' for the mathematics), a four-digit
-// number and a short description. The reader and the numerics throw `RunTimeError`; the dialogue's
+// Each fault has a letter ('F' for the free-form reader, 'M' for the mathematics, 'V' for a value
+// read well that no test can use), a four-digit number and a short description. The reader and the numerics throw `RunTimeError`; the dialogue's
 // run_program catches it, shows the report and the end-of-run prompt, and answers exit status 1.
 #pragma once
 
@@ -30,16 +30,18 @@ enum class Fault : std::uint8_t {
   math_invalid_conversion,     // M6101
   math_log_domain,             // M6201
   math_log_singularity,        // M6202
+  alpha_out_of_range,          // V6601
+  degrees_out_of_range,        // V6602
 };
 
 struct FaultInfo {
   Fault fault;                   // the enumerator this row describes
-  char letter;                   // 'F' (reader) or 'M' (mathematics)
+  char letter;                   // 'F' (reader), 'M' (mathematics) or 'V' (value)
   int number;                    // four-digit error number
   std::string_view description;  // short description shown after the number
 };
 
-inline constexpr std::array<FaultInfo, 15> fault_table{{
+inline constexpr std::array<FaultInfo, 17> fault_table{{
     {Fault::read_integer_out_of_range, 'F', 6100, "integer value out of range"},
     {Fault::read_not_an_integer, 'F', 6101, "invalid character in integer value"},
     {Fault::read_real_beyond_double, 'F', 6102, "real value out of double precision range"},
@@ -55,6 +57,8 @@ inline constexpr std::array<FaultInfo, 15> fault_table{{
     {Fault::math_invalid_conversion, 'M', 6101, "invalid floating point operation"},
     {Fault::math_log_domain, 'M', 6201, "LOG: argument negative"},
     {Fault::math_log_singularity, 'M', 6202, "LOG: argument zero"},
+    {Fault::alpha_out_of_range, 'V', 6601, "ALFA deve ficar entre 0 e 1 (5% se escreve 0.05)"},
+    {Fault::degrees_out_of_range, 'V', 6602, "GRAU DE LIBERDADE deve ser 1 ou mais"},
 }};
 
 // Each row describes the fault whose value is its index, so that describe() is a lookup.
@@ -65,7 +69,7 @@ constexpr bool rows_in_fault_order() {
   return true;
 }
 static_assert(rows_in_fault_order(), "fault_table: each row's fault must be its index");
-static_assert(fault_table.size() == static_cast<std::size_t>(Fault::math_log_singularity) + 1,
+static_assert(fault_table.size() == static_cast<std::size_t>(Fault::degrees_out_of_range) + 1,
               "fault_table: one row for every fault");
 
 constexpr const FaultInfo& describe(Fault fault) noexcept {
@@ -73,7 +77,7 @@ constexpr const FaultInfo& describe(Fault fault) noexcept {
 }
 
 // The text of the error report: "F6101: READ() - ..." for the reader, "M6201: ..." for the
-// mathematics.
+// mathematics, "V6601: ..." for a value out of range.
 inline std::string report_text(Fault fault) {
   const FaultInfo& info = describe(fault);
   std::string text(1, info.letter);

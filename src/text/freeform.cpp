@@ -33,6 +33,11 @@ namespace quiquadrado::text {
 //    A '*' as the first character is no prefix: "*5" (and the "*5" left over from "1**5") is a
 //    value text that is not a number, F6103 for a real and F6101 for an integer.
 // 7. Everything after the value text on its line is ignored.
+// 8. A decimal comma, at a real read only: when the value text is digits alone (a sign before
+//    them allowed) ended by a comma with a digit right after it, the comma is the number's
+//    decimal separator (0,05 is 0.05), and the value text runs on to the next blank, tab, comma
+//    or slash. Read as a separator, that comma would give the integer part alone, and the rest of
+//    the line is discarded anyway, so nothing else can be meant.
 
 namespace {
 
@@ -307,9 +312,28 @@ ReadOutcome<T> read_line(std::string_view line, ReadOutcome<T> (*value_of)(std::
   }
 }
 
+// Where the line's value text is an integer part followed by a decimal comma (rule 8), the
+// position of that comma; otherwise npos.
+std::size_t decimal_comma(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && is_blank(line[i])) ++i;
+  if (i < line.size() && is_sign(line[i])) ++i;
+  const std::size_t digits_begin = i;
+  while (i < line.size() && is_decimal_digit(line[i])) ++i;
+  if (i == digits_begin || i + 1 >= line.size()) return std::string_view::npos;
+  if (line[i] != ',' || !is_decimal_digit(line[i + 1])) return std::string_view::npos;
+  return i;
+}
+
 }  // namespace
 
-ReadOutcome<float> parse_real(std::string_view line) { return read_line(line, real_value); }
+ReadOutcome<float> parse_real(std::string_view line) {
+  const std::size_t comma = decimal_comma(line);
+  if (comma == std::string_view::npos) return read_line(line, real_value);
+  std::string with_point(line);
+  with_point[comma] = '.';
+  return read_line(std::string_view(with_point), real_value);
+}
 
 ReadOutcome<std::int32_t> parse_integer(std::string_view line) {
   return read_line(line, integer_value);

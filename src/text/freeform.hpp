@@ -4,7 +4,8 @@
 // A value runs from its first character to the next blank, tab, comma or slash, or the end of the
 // line; blanks and tabs before it are skipped, and a line holding nothing else asks for the next
 // line. A comma or slash before any value gives a null value. A repeat prefix (2*0.05) is
-// accepted. Everything after the value on its line is discarded.
+// accepted. Everything after the value on its line is discarded. At a real read, digits followed
+// directly by a comma and a digit are one number with a decimal comma (0,05).
 #pragma once
 
 #include <cstdint>
@@ -31,7 +32,8 @@ struct ReadOutcome {
   Fault fault{};                              // the F error, when result is error
 };
 
-// One real value: converted to the nearest double, then rounded to single precision.
+// One real value: converted to the nearest double, then rounded to single precision. A decimal
+// comma after an integer part is read as the decimal point (0,05 is 0.05).
 ReadOutcome<float> parse_real(std::string_view line);
 // One 32-bit integer value: decimal, or base#digits (two's complement over 32 bits).
 ReadOutcome<std::int32_t> parse_integer(std::string_view line);

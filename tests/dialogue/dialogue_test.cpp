@@ -115,14 +115,13 @@ const ResultCase result_cases[] = {
     {"0.05\n2\n", "  2", ".025", "    .051", ".975", "   7.378"},
     {"0.05\n3\n", "  3", ".025", "    .216", ".975", "   9.347"},
     {"0.05\n100\n", "100", ".025", "  74.222", ".975", " 129.561"},
-    {"0.05\n0\n", "  0", ".025", "    .001", ".975", "   5.024"},
-    {"0.05\n-5\n", " -5", ".025", "    .001", ".975", "   5.024"},
     {"0.05\n999\n", "999", ".025", " 913.301", ".975", "1088.487"},
     {"0.05\n1000\n", "***", ".025", " 914.257", ".975", "1089.531"},
     {"0.05\n10000\n", "***", ".025", "9724.718", ".975", "********"},
-    {"0,05\n1\n", "  1", ".000", "    .000", "****", "********"},  // the comma ends the value: alpha = 0
-    {"-0.05\n1\n", "  1", "****", "    .001", "****", "********"},
-    {"1.5\n1\n", "  1", ".750", "   1.323", ".250", "    .102"},  // not refused
+    {"0,05\n10\n", " 10", ".025", "   3.247", ".975", "  20.483"},  // a decimal comma
+    {"0,05 10\n10\n", " 10", ".025", "   3.247", ".975", "  20.483"},
+    {"0.99999\n10\n", " 10", ".500", "   9.342", ".500", "   9.342"},  // the largest levels still answer
+    {"1e-7\n10\n", " 10", ".000", "    .196", "****", "  53.485"},  // and the smallest
     {"2*0.05\n10\n", " 10", ".025", "   3.247", ".975", "  20.483"},
     {"5D-2\n10\n", " 10", ".025", "   3.247", ".975", "  20.483"},
     {"5-2\n10\n", " 10", ".025", "   3.247", ".975", "  20.483"},
@@ -153,12 +152,6 @@ TEST(Dialogue, EmptyLinesMoveTheRestOfTheScreenDown) {
   EXPECT_EQ(run.rows[30], "Stop - Program terminated.");
 }
 
-TEST(Dialogue, NullValuesKeepZero) {
-  // A slash ends the read with the variable as it was: 0 degrees of freedom behaves as 1.
-  const Transcript run = run_typing("0.05\n/\n");
-  ASSERT_EQ(run.rows.size(), 28u);
-  EXPECT_EQ(run.rows[18], lower_row("  0", ".025", "    .001"));
-}
 
 // A back end that records the window and colour operations, in order, among the text.
 class RecordingBackend final : public console::Backend {
@@ -199,6 +192,9 @@ TEST(Dialogue, PrepareScreenSetsUpTheWindowsBeforeTheBanner) {
   EXPECT_EQ(backend.calls.size(), 5u + 13u + 12u);
 }
 
+constexpr const char* alpha_refused = "run-time error V6601: ALFA deve ficar entre 0 e 1 (5% se escreve 0.05)\n";
+constexpr const char* degrees_refused = "run-time error V6602: GRAU DE LIBERDADE deve ser 1 ou mais\n";
+
 struct FatalCase {
   const char* typed;
   const char* report;
@@ -211,10 +207,20 @@ const FatalCase fatal_cases[] = {
     {"", "run-time error F6500: READ() - no more input lines\n", 17},
     {"0.05\n", "run-time error F6500: READ() - no more input lines\n", 18},
     {"0.05\n10\x1a\n", "run-time error F6501: READ() - end of file character in input line\n", 18},
-    {"0,05\n2\n", "run-time error M6202: LOG: argument zero\n", 18},
-    {"0,05\n3\n", "run-time error M6101: invalid floating point operation\n", 18},
-    {"5\n10\n", "run-time error M6101: invalid floating point operation\n", 18},
-    {"3\n2\n", "run-time error M6201: LOG: argument negative\n", 18},
+    {"1e-10\n10\n", "run-time error M6101: invalid floating point operation\n", 18},
+    // A level or a number of degrees that no test can use ends the run at its own prompt, a null
+    // value (which leaves 0) included.
+    {"0\n10\n", alpha_refused, 17},
+    {",05\n10\n", alpha_refused, 17},
+    {"/\n10\n", alpha_refused, 17},
+    {"-0.05\n1\n", alpha_refused, 17},
+    {"1\n10\n", alpha_refused, 17},
+    {"1.5\n1\n", alpha_refused, 17},
+    {"5\n10\n", alpha_refused, 17},
+    {"0.05\n0\n", degrees_refused, 18},
+    {"0.05\n-5\n", degrees_refused, 18},
+    {"0.05\n/\n", degrees_refused, 18},
+    {"0.05\n16#FFFFFFFF\n", degrees_refused, 18},
 };
 
 TEST(Dialogue, FatalErrorsEndTheRunWithTheirReport) {

@@ -57,7 +57,8 @@ TEST_F(PipedRun, ErrorsGoToStandardErrorWithExitStatusOne) {
   };
   const Case cases[] = {
       {"0.05\n3.5\n", "run-time error F6101: READ() - invalid character in integer value\n"},
-      {"0\n3\n", "run-time error M6101: invalid floating point operation\n"},
+      {"1e-10\n3\n", "run-time error M6101: invalid floating point operation\n"},
+      {"0,05\n0\n", "run-time error V6602: GRAU DE LIBERDADE deve ser 1 ou mais\n"},
       {"", "run-time error F6500: READ() - no more input lines\n"},
   };
   for (const Case& c : cases) {

@@ -30,6 +30,8 @@ constexpr Report every_report[] = {
     {Fault::math_invalid_conversion, "M6101: invalid floating point operation"},
     {Fault::math_log_domain, "M6201: LOG: argument negative"},
     {Fault::math_log_singularity, "M6202: LOG: argument zero"},
+    {Fault::alpha_out_of_range, "V6601: ALFA deve ficar entre 0 e 1 (5% se escreve 0.05)"},
+    {Fault::degrees_out_of_range, "V6602: GRAU DE LIBERDADE deve ser 1 ou mais"},
 };
 
 TEST(FaultTable, EveryReportReadsAsWritten) {

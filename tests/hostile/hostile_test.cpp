@@ -474,13 +474,13 @@ TEST(HostileInput, LineLongerThanTheMemoryBound) {
 // find no line.
 TEST(HostileInput, ValueBehindMegabytesOfBlanksIsLost) {
   Scenario scenario;
-  scenario.typed = {eight_megabytes_of(' '), {"0.05\n10\n"}};
+  scenario.typed = {eight_megabytes_of(' '), {"0.05\n0.5\n"}};
   const Outcome outcome = run(scenario);
   expect_report(outcome, "value behind 8 MB of blanks", F6500);
   const std::vector<std::string> rows = rows_of(outcome.out);
   ASSERT_EQ(rows.size(), 19u) << outcome.out.substr(0, 4000);
   EXPECT_EQ(rows[16], std::string(alpha_prompt) + std::string(128, ' '));
-  EXPECT_EQ(rows[17], "10");
+  EXPECT_EQ(rows[17], "0.5");
   EXPECT_EQ(rows[18], degrees_prompt);
 }
 

@@ -114,7 +114,7 @@ const Case line_cases[] = {
     {" \t 7", value(7), value(7)},
     {"7 20", value(7), value(7)},
     {"7\t20", value(7), value(7)},
-    {"7,20", value(7), value(7)},
+    {"7,20", value(7.2), value(7)},  // a decimal comma at a real read, a separator at an integer read
     {"7/20", value(7), value(7)},
     {"7 xyz'", value(7), value(7)},
     {"7   ", value(7), value(7)},
@@ -140,6 +140,38 @@ const Case line_cases[] = {
 };
 
 TEST(FreeformLine, BlanksSeparatorsNullValuesAndEndOfFileCharacter) { check(line_cases); }
+
+// ----- The decimal comma of a real read --------------------------------------------------------
+
+// Digits ended by a comma with a digit after it are one number at a real read; everywhere else the
+// comma separates as before, and an integer read never takes it as a decimal.
+const Case decimal_comma_cases[] = {
+    {"0,05", value(0.05), value(0)},
+    {"  0,05 10", value(0.05), value(0)},
+    {"\t+0,05", value(0.05), value(0)},
+    {"-0,05", value(-0.05), value(0)},
+    {"0,05,10", value(0.05), value(0)},
+    {"0,05/10", value(0.05), value(0)},
+    {"00,050", value(0.05), value(0)},
+    {"5,0e-2", value(0.05), value(5)},
+    {"5,0-2", value(0.05), value(5)},
+    {"12,5", value(12.5), value(12)},
+    {"0,05abc", fails(F6103), value(0)},  // the value text runs on past the comma
+    {"0,05%", fails(F6103), value(0)},
+    {"0,05\x1a", fails(F6501), fails(F6501)},
+    // No digit right after the comma, none before it, or a point already: the comma separates.
+    {"0,", value(0), value(0)},
+    {"0, 05", value(0), value(0)},
+    {"0,,05", value(0), value(0)},
+    {",05", null_value, null_value},
+    {"-,05", fails(F6103), value(0)},
+    {"0.5,5", value(0.5), fails(F6101)},
+    {"5e-2,5", value(0.05), fails(F6101)},
+    {"2*0,05", value(0), value(0)},  // after a repeat prefix
+    {"(0,05)", fails(F6504), fails(F6504)},
+};
+
+TEST(FreeformReal, DecimalCommaAfterDigits) { check(decimal_comma_cases); }
 
 // ----- Character, quoted and parenthesised values ---------------------------------------------
 

@@ -148,15 +148,22 @@ std::variant<std::vector<double>, UsageError> degree_list(std::string_view optio
     if (UsageError* error = std::get_if<UsageError>(&single)) return *error;
     return std::vector<double>{std::get<double>(single)};
   }
-  const double first = std::get<double>(parse_number(text.substr(0, dash)));
-  const double last = std::get<double>(parse_number(text.substr(dash + 1)));
+  // Digits alone may still be beyond the doubles (400 nines).
+  auto first_read = number_option(option, text.substr(0, dash));
+  if (UsageError* error = std::get_if<UsageError>(&first_read)) return *error;
+  auto last_read = number_option(option, text.substr(dash + 1));
+  if (UsageError* error = std::get_if<UsageError>(&last_read)) return *error;
+  const double first = std::get<double>(first_read);
+  const double last = std::get<double>(last_read);
   if (first > last) return UsageError{std::string(option), "o intervalo " + quoted(text) + " deve ir do menor ao maior"};
   if (last - first >= static_cast<double>(max_count)) {
     return UsageError{std::string(option), "o intervalo " + quoted(text) + " passa de " + std::to_string(max_count) +
                                                " valores"};
   }
+  // Counted rather than stepped: from 2^53 up, r + 1 may round back to r.
+  const auto count = static_cast<std::size_t>(last - first) + 1;
   std::vector<double> list;
-  for (double r = first; r <= last; r += 1.0) list.push_back(r);
+  for (std::size_t k = 0; k < count; ++k) list.push_back(first + static_cast<double>(k));
   return list;
 }
 

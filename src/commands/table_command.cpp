@@ -73,14 +73,14 @@ std::variant<TableResult, UsageError> compute_table(const TableRequest& request)
   for (const double r : request.degrees) {
     TableRow row{r, {}, {}};
     for (const double alpha : request.alphas) {
-      const auto values = two_sided_critical_values(alpha, r);
+      const auto values = exact::two_sided_critical_values(alpha, r);
       if (const exact::Refusal* refusal = std::get_if<exact::Refusal>(&values)) {
         const bool about_alpha = *refusal == exact::Refusal::alpha || *refusal == exact::Refusal::alpha_unusable;
         return UsageError{about_alpha ? "--alfa" : "--graus", std::string(exact::describe(*refusal))};
       }
-      const exact::GlobalTest& test = std::get<exact::GlobalTest>(values);
-      row.lower.push_back(on_scale(test.lower, request.scale));
-      row.upper.push_back(on_scale(test.upper, request.scale));
+      const exact::CriticalValues& critical = std::get<exact::CriticalValues>(values);
+      row.lower.push_back(on_scale(critical.lower, request.scale));
+      row.upper.push_back(on_scale(critical.upper, request.scale));
     }
     result.rows.push_back(std::move(row));
   }

@@ -72,15 +72,6 @@ std::variant<ValuesRequest, UsageError> values_request(const Arguments& argument
   return request;
 }
 
-std::variant<exact::GlobalTest, exact::Refusal> two_sided_critical_values(double alpha, double degrees) {
-  exact::GlobalTestInput input;
-  input.alpha = alpha;
-  input.degrees_of_freedom = degrees;
-  input.s0_squared = 1.0;
-  input.form = exact::TestForm::two_sided;
-  return exact::global_test(input);
-}
-
 std::variant<LegacyValues, Fault> legacy_critical_values(double alpha, std::int32_t degrees) {
   // The dialogue reads a real as the nearest double, then rounds it to single precision.
   const TailProbabilities tails = tail_probabilities(static_cast<float>(alpha));
@@ -98,13 +89,13 @@ std::variant<ValuesResult, UsageError> compute_values(const ValuesRequest& reque
   result.legacy = request.legacy;
   for (const ValuesRequest::Case& c : request.cases) {
     // The library's rules for alpha and r hold for the dialogue's values too.
-    const auto exact_values = two_sided_critical_values(c.alpha, c.degrees);
+    const auto exact_values = exact::two_sided_critical_values(c.alpha, c.degrees);
     if (const exact::Refusal* refusal = std::get_if<exact::Refusal>(&exact_values)) {
       const bool about_alpha = *refusal == exact::Refusal::alpha || *refusal == exact::Refusal::alpha_unusable;
       return UsageError{about_alpha ? request.alpha_name : request.degrees_name, std::string(exact::describe(*refusal))};
     }
-    const exact::GlobalTest& test = std::get<exact::GlobalTest>(exact_values);
-    ValuesLine line{c.alpha, c.degrees, test.lower.statistic, test.upper.statistic};
+    const exact::CriticalValues& values = std::get<exact::CriticalValues>(exact_values);
+    ValuesLine line{c.alpha, c.degrees, values.lower.statistic, values.upper.statistic};
     if (request.legacy) {
       const auto legacy = legacy_critical_values(c.alpha, static_cast<std::int32_t>(c.degrees));
       if (const Fault* fault = std::get_if<Fault>(&legacy)) {

@@ -50,10 +50,6 @@ struct ValuesResult {
 
 std::variant<ValuesResult, UsageError> compute_values(const ValuesRequest& request);
 
-// The two-sided test at alpha with r degrees of freedom and s0^2 = sigma0^2 = 1: its lower and
-// upper critical values are the two values on every scale.
-std::variant<exact::GlobalTest, exact::Refusal> two_sided_critical_values(double alpha, double degrees);
-
 // What the dialogue computes for a typed alpha (already read as the nearest double) and r: alpha
 // rounded to single precision, its tail probabilities (tail_probabilities) and the two
 // chi_square_quantile values; or the fault that ends the dialogue's run.

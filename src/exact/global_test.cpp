@@ -54,16 +54,31 @@ Decision decide(double statistic, double lower, double upper) {
   return Decision::accepted;
 }
 
+// alpha for a test of the given form: refused outside (0, 1), or where its smallest tail is below
+// the normal doubles.
+std::optional<Refusal> level_refusal(double alpha, TestForm form) {
+  if (!probability(alpha)) return Refusal::alpha;
+  const double smallest_tail = form == TestForm::two_sided ? alpha / 2.0 : alpha;
+  if (smallest_tail < smallest_probability) return Refusal::alpha_unusable;
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::variant<CriticalValues, Refusal> two_sided_critical_values(double alpha, double r) {
+  if (const auto refusal = level_refusal(alpha, TestForm::two_sided)) return *refusal;
+  if (!(whole(r) && r >= 1.0)) return Refusal::degrees;
+  if (r > max_degrees_of_freedom) return Refusal::too_large;
+  return CriticalValues{on_scales(qchisq(alpha / 2.0, r, true, false), r),
+                        on_scales(qchisq(alpha / 2.0, r, false, false), r)};
+}
 
 std::variant<GlobalTest, Refusal> global_test(const GlobalTestInput& input) {
   const TestForm form = input.form;
   if (form != TestForm::two_sided && form != TestForm::upper && form != TestForm::baarda) return Refusal::form;
   // Each comparison is false for a NaN, so NaN is refused with the rest.
   if (form != TestForm::baarda) {
-    if (!probability(input.alpha)) return Refusal::alpha;
-    const double smallest_tail = form == TestForm::two_sided ? input.alpha / 2.0 : input.alpha;
-    if (smallest_tail < smallest_probability) return Refusal::alpha_unusable;
+    if (const auto refusal = level_refusal(input.alpha, form)) return *refusal;
   }
   double r = 0.0;
   if (const auto refusal = degrees_of_freedom(input, r)) return *refusal;
@@ -134,9 +149,11 @@ std::variant<GlobalTest, Refusal> global_test(const GlobalTestInput& input) {
                      ? std::min(1.0, 2.0 * std::min(pchisq(statistic, r, true, false), pchisq(statistic, r, false, false)))
                      : pchisq(statistic, r, false, false);
 
-  // The confidence interval of sigma0^2 at 1 - alpha, from v'Pv.
-  const double interval_lower = qchisq(test.alpha / 2.0, r, true, false);
-  const double interval_upper = qchisq(test.alpha / 2.0, r, false, false);
+  // The confidence interval of sigma0^2 at 1 - alpha, from v'Pv: the two-sided test's critical
+  // values, computed again only where the test has another form.
+  const bool two_sided = form == TestForm::two_sided;
+  const double interval_lower = two_sided ? lower : qchisq(test.alpha / 2.0, r, true, false);
+  const double interval_upper = two_sided ? upper : qchisq(test.alpha / 2.0, r, false, false);
   test.sigma0_squared_interval = {test.vtpv / interval_upper, test.vtpv / interval_lower};
   test.sigma0_interval = {std::sqrt(test.sigma0_squared_interval.lower), std::sqrt(test.sigma0_squared_interval.upper)};
 
@@ -154,8 +171,7 @@ std::variant<GlobalTest, Refusal> global_test(const GlobalTestInput& input) {
 
 std::variant<VarianceRatioTest, Refusal> variance_ratio_test(double alpha, double s1_squared, double r1,
                                                              double s2_squared, double r2) {
-  if (!probability(alpha)) return Refusal::alpha;
-  if (alpha / 2.0 < smallest_probability) return Refusal::alpha_unusable;
+  if (const auto refusal = level_refusal(alpha, TestForm::two_sided)) return *refusal;
   if (!(whole(r1) && r1 >= 1.0 && whole(r2) && r2 >= 1.0)) return Refusal::degrees;
   if (!positive_finite(s1_squared)) return Refusal::first_variance;
   if (!positive_finite(s2_squared)) return Refusal::second_variance;

@@ -119,6 +119,15 @@ struct GlobalTest {
 // The test, or why it cannot be made.
 std::variant<GlobalTest, Refusal> global_test(const GlobalTestInput& input);
 
+// The two-sided test's critical values alone, as global_test gives them for the same alpha and r
+// (the same bits), for tables: chi^2(alpha/2; r) and chi^2(1 - alpha/2; r) on the three scales.
+// Refused as global_test refuses alpha and r.
+struct CriticalValues {
+  Scales lower;
+  Scales upper;
+};
+std::variant<CriticalValues, Refusal> two_sided_critical_values(double alpha, double r);
+
 // The F-test of the variance factors of two adjustments: F = s1^2 / s2^2 against the F
 // distribution with (r1, r2) degrees of freedom, two-sided at alpha.
 struct VarianceRatioTest {

@@ -104,12 +104,13 @@ std::string format_ratio(const RatioResult& result, const OutputStyle& style) {
   if (style.format == Format::csv) {
     const Precision precision = style.precision(true);
     const auto number = [&](double v) { return std::isfinite(v) ? style.mark(number_text(v, precision)) : std::string(); };
+    const auto given = [&](double v) { return style.mark(shortest_text(v)); };  // the inputs, as typed
     const char separator = style.csv_separator();
     return csv_row({"alfa", "s1_quadrado", "graus1", "s2_quadrado", "graus2", "estatistica", "critico_inferior",
                     "critico_superior", "decisao", "p_valor", "log_p_valor"},
                    separator) +
-           csv_row({number(request.alpha), number(request.s1_squared), number(request.r1), number(request.s2_squared),
-                    number(request.r2), number(t.ratio), number(t.lower), number(t.upper),
+           csv_row({given(request.alpha), given(request.s1_squared), given(request.r1), given(request.s2_squared),
+                    given(request.r2), number(t.ratio), number(t.lower), number(t.upper),
                     std::string(decision_word(t.decision)), style.mark(p_value_text(t.p_value, t.log_p_value, precision)),
                     number(t.log_p_value)},
                    separator);

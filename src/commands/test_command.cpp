@@ -163,7 +163,7 @@ std::variant<TestResult, UsageError> compute_test(const TestRequest& request) {
 namespace {
 
 struct Field {
-  enum Kind { number, p_value, word };
+  enum Kind { number, given, p_value, word };  // given: as typed (whole counts, levels), never cut to --casas
   std::string key;   // the JSON key path, "object.key" when nested; joined with '_' as a CSV column
   double value = 0.0;
   Kind kind = number;
@@ -171,6 +171,7 @@ struct Field {
 };
 
 Field number_field(std::string key, double value) { return {std::move(key), value, Field::number, {}}; }
+Field given_field(std::string key, double value) { return {std::move(key), value, Field::given, {}}; }
 Field word_field(std::string key, std::string_view text) { return {std::move(key), 0.0, Field::word, std::string(text)}; }
 
 // Everything the JSON and the CSV carry, flat, in order; a nested JSON key is "object.key".
@@ -179,12 +180,13 @@ std::vector<Field> test_fields(const TestResult& result) {
   const TestRequest& request = result.request;
   std::vector<Field> fields;
   fields.push_back(word_field("forma", form_word(t.form)));
-  fields.push_back(number_field("alfa", t.alpha));
-  fields.push_back(number_field("graus", t.degrees_of_freedom));
+  // Baarda's alpha is computed; the other forms' is the one given.
+  fields.push_back(t.form == exact::TestForm::baarda ? number_field("alfa", t.alpha) : given_field("alfa", t.alpha));
+  fields.push_back(given_field("graus", t.degrees_of_freedom));
   if (request.counts_given) {
-    fields.push_back(number_field("observacoes", request.input.observations));
-    fields.push_back(number_field("incognitas", request.input.unknowns));
-    fields.push_back(number_field("defeito", std::isnan(request.input.datum_defect) ? 0.0 : request.input.datum_defect));
+    fields.push_back(given_field("observacoes", request.input.observations));
+    fields.push_back(given_field("incognitas", request.input.unknowns));
+    fields.push_back(given_field("defeito", std::isnan(request.input.datum_defect) ? 0.0 : request.input.datum_defect));
   }
   fields.push_back(number_field("s0_quadrado", t.s0_squared));
   fields.push_back(number_field("vtpv", t.vtpv));
@@ -207,8 +209,8 @@ std::vector<Field> test_fields(const TestResult& result) {
   fields.push_back(number_field("intervalo_sigma0.inferior", t.sigma0_interval.lower));
   fields.push_back(number_field("intervalo_sigma0.superior", t.sigma0_interval.upper));
   if (t.form == exact::TestForm::baarda || request.local_tests) {
-    fields.push_back(number_field("alfa0", t.alpha0));
-    fields.push_back(number_field("beta0", t.beta0));
+    fields.push_back(given_field("alfa0", t.alpha0));
+    fields.push_back(given_field("beta0", t.beta0));
     fields.push_back(number_field("lambda0", t.lambda0));
   }
   if (request.local_tests) {
@@ -217,7 +219,7 @@ std::vector<Field> test_fields(const TestResult& result) {
     fields.push_back(number_field("tau_critico", t.tau_critical));
   }
   if (!std::isnan(t.power_ratio)) {
-    fields.push_back(number_field("k", t.power_ratio));
+    fields.push_back(given_field("k", t.power_ratio));
     fields.push_back(number_field("potencia", t.power));
   }
   return fields;
@@ -270,6 +272,8 @@ std::string test_csv(const std::vector<Field>& fields, const TestResult& result,
       row.push_back(field.text);
     } else if (field.kind == Field::p_value) {
       row.push_back(style.mark(p_value_text(field.value, result.test.log_p_value, precision)));
+    } else if (field.kind == Field::given) {
+      row.push_back(style.mark(shortest_text(field.value)));
     } else {
       row.push_back(std::isfinite(field.value) ? style.mark(number_text(field.value, precision)) : "");
     }

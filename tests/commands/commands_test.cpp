@@ -306,6 +306,32 @@ TEST(TesteCommand, CsvHeaderAndRowMatch) {
   EXPECT_TRUE(contains(places.out, ";3,2470;")) << places.out;
 }
 
+// --casas cuts what is computed; what was given (levels, whole counts) stays as it was typed.
+TEST(Commands, CsvKeepsTheGivenQuantitiesWhole) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string row_begins;
+  };
+  const Case cases[] = {
+      {{"teste", "--graus", "10", "--s0-quadrado", "1,8", "--formato", "csv", "--casas", "4"}, "bilateral;0,05;10;"},
+      {{"teste", "--observacoes", "12", "--incognitas", "3", "--defeito", "1", "--s0", "1", "--potencia", "2",
+        "--formato", "csv", "--ponto", "--casas", "2"},
+       "bilateral,0.05,10,12,3,1,"},
+      {{"f", "--s1-quadrado", "1,89", "--graus1", "20", "--s2-quadrado", "0,69", "--graus2", "20", "--formato", "csv",
+        "--casas", "3"},
+       "0,05;1,89;20;0,69;20;2,739;"},
+  };
+  for (const Case& c : cases) {
+    const CommandOutcome outcome = run(c.words);
+    const std::vector<std::string> lines = test_support::rows_of(outcome.out);
+    ASSERT_EQ(lines.size(), 2u) << outcome.out << outcome.err;
+    EXPECT_TRUE(lines[1].starts_with(c.row_begins)) << lines[1];
+  }
+  const CommandOutcome power =
+      run({"teste", "--graus", "10", "--s0", "1", "--potencia", "2", "--formato", "csv", "--casas", "2"});
+  EXPECT_TRUE(power.out.ends_with(";2;0,42\n")) << power.out;
+}
+
 // F = 1.89/0.69 = 2.7391 with (20, 20) degrees: above 2.4645, rejected.
 TEST(FCommand, WorkedExample) {
   const std::vector<std::string> words = {"f", "--s1-quadrado", "1,89", "--graus1", "20", "--s2-quadrado", "0,69",

@@ -1,7 +1,9 @@
 // The page: one terminal (xterm.js) that fills its container below the heading, and in it one run
 // of the program after another. The program's module (quiquadrado.js, with web_terminal.js)
 // draws on the terminal and reads its keys; when a run ends its final screen stays, and the
-// button "Executar de novo", which then has the focus, starts a fresh run. What the program
+// button "Executar de novo", which then has the focus, starts a fresh run. The page is not
+// scrolled for it: the button is seen where the reader is (index.html keeps it in the window's
+// corner where the page scrolls), and the final screen stays in view. What the program
 // writes is also told, as plain text, to a polite live region for screen readers, and what its
 // boxes ask to a polite status. A program that cannot be loaded is said in an alert, with what to
 // do instead.
@@ -80,7 +82,8 @@
   terminal.open(container);
   window.quiquadradoTerminal = terminal;  // for whoever drives the page: its buffer, its size
   // Tab is one of the program's keys (eight blanks in a typed line, the next button in a box), so
-  // during a run the focus leaves the console by Ctrl-C, which ends the run: said with the input.
+  // during a run the focus leaves the console by Ctrl-C, which ends the run; once it has ended,
+  // by Tab, Escape or Ctrl-C, to "Executar de novo" (below). Said with the input.
   terminal.textarea.setAttribute('aria-describedby', 'console-keys');
 
   // The rows as a screen reader browses them: xterm.js's screen reader mode. The program's
@@ -147,12 +150,27 @@
   let program = null;  // the module of the run in progress
   terminal.onData((data) => { if (program) program.type(data); });
   terminal.onResize(() => { if (program) program.resized(); });
-  // With text selected, Ctrl-C (and Cmd-C) copies it, as in a desktop terminal, instead of
-  // interrupting the run.
-  terminal.attachCustomKeyEventHandler((event) =>
-    !(event.type === 'keydown' && (event.ctrlKey || event.metaKey) && event.key === 'c' && terminal.hasSelection()));
 
-  const again = document.getElementById('again');
+  const again = document.getElementById('again');  // shown once a run has ended
+  // The focus to "Executar de novo", the page left where it is.
+  const toAgain = () => again.focus({ preventScroll: true });
+
+  // With text selected, Ctrl-C (and Cmd-C) copies it, as in a desktop terminal, instead of
+  // interrupting the run. Once the run has ended, the console has no use for keys: Tab (the next
+  // control, as anywhere), Escape and Ctrl-C take the focus to "Executar de novo"; Shift-Tab goes
+  // back to the test panel, as the browser has it.
+  terminal.attachCustomKeyEventHandler((event) => {
+    if (event.type !== 'keydown') return true;
+    const ctrlC = (event.ctrlKey || event.metaKey) && !event.altKey && (event.key || '').toLowerCase() === 'c';
+    if (ctrlC && terminal.hasSelection()) return false;
+    const leaving = (event.key === 'Tab' && !event.shiftKey) || event.key === 'Escape' || (ctrlC && !event.metaKey);
+    if (!again.hidden && leaving) {
+      event.preventDefault();
+      toAgain();
+      return false;
+    }
+    return true;
+  });
 
   async function run() {
     again.hidden = true;
@@ -189,7 +207,7 @@
     browsableRows();
     document.body.dataset.status = String(status);  // the run's exit status, for whoever watches
     again.hidden = false;
-    again.focus();
+    toAgain();
   }
 
   // A click, or Enter or Space on the focused button: a fresh run, typed into at once.

@@ -2,9 +2,9 @@
 // the a-posteriori and the a-priori variance factors), the test's results in a live region and a
 // picture of the chi-square density with its two rejection tails. Every number it shows comes
 // from the program's module: varianceFactorTest() for the test, densityCurve() for the curve
-// (one call per picture). This script only reads the fields, writes the numbers with a decimal
-// comma and draws. The fields live in the page's address (#alfa=…&graus=…), so a link gives the
-// same test again.
+// (one call per picture). This script only reads the fields, writes the numbers (as
+// panel_logic.js words them: a decimal comma, and digits enough to tell the decision) and draws.
+// The fields live in the page's address (#alfa=…&graus=…), so a link gives the same test again.
 'use strict';
 
 // It starts once the page's other scripts have run (page.js compiles the program's module), however
@@ -12,7 +12,8 @@
 function startTestPanel() {
   const names = ['alfa', 'graus', 's0_posteriori', 's0_priori'];
   // The module's refusal codes, by the field each one is about.
-  const refusalField = { alpha: 'alfa', degrees: 'graus', s0_posteriori: 's0_posteriori', s0_priori: 's0_priori' };
+  const refusalField = { alpha: 'alfa', alpha_unusable: 'alfa', degrees: 'graus', s0_posteriori: 's0_posteriori',
+                         s0_priori: 's0_priori' };
   const toFill = { alfa: 'alfa', graus: 'os graus de liberdade', s0_posteriori: 'o fator de variância a posteriori',
                    s0_priori: 'o fator de variância a priori' };
   const form = document.getElementById('teste-campos');
@@ -20,33 +21,9 @@ function startTestPanel() {
   const $ = (id) => document.getElementById(id);
   const svgNamespace = 'http://www.w3.org/2000/svg';
 
-  // ---- Numbers in and out ---------------------------------------------------------------------
+  // ---- Numbers in and out: panel_logic.js ------------------------------------------------------
 
-  // A typed number: optional sign, digits with a decimal comma or point, optional exponent.
-  // Either separator is accepted, once; there is no thousands separator. Returns the number, or
-  // the reason it cannot be read, or that nothing was typed (a field still to fill, not a fault).
-  function readNumber(text) {
-    const typed = text.trim().replace(/\u2212/g, '-');
-    if (typed === '') return { empty: true };
-    if (!/^[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?$/.test(typed)) {
-      return { problem: 'Não é um número: use algarismos e, se preciso, vírgula ou ponto decimal (como 0,05).' };
-    }
-    const value = Number(typed.replace(',', '.'));
-    if (!Number.isFinite(value)) return { problem: 'Número grande demais.' };
-    return { value };
-  }
-
-  const decimalComma = (text) => text.replace('.', ',');
-  // So many decimals; from 10²¹ on, where JavaScript writes an exponent, five significant digits.
-  const fixed = (value, decimals) => (Math.abs(value) < 1e21 ? decimalComma(value.toFixed(decimals)) : significant(value, 5));
-  const superscripts = { '-': '⁻', '+': '', 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶', 7: '⁷', 8: '⁸', 9: '⁹' };
-  // Four significant digits: 0,1099; 1,234 × 10⁻⁸ where a plain decimal would run long.
-  function significant(value, digits = 4) {
-    const text = value.toPrecision(digits);
-    const power = /^(-?[\d.]+)e([+-]\d+)$/.exec(text);
-    if (!power) return decimalComma(text);
-    return `${decimalComma(power[1])} × 10${[...power[2]].map((c) => superscripts[c]).join('')}`;
-  }
+  const { readNumber, decimalComma, fixed, testTexts, pValueText } = window.quiquadradoPanelLogic;
 
   // ---- The picture ----------------------------------------------------------------------------
 
@@ -84,8 +61,9 @@ function startTestPanel() {
   const round = (value) => Math.round(value * 100) / 100;
 
   // Draws the density for degrees of freedom with the test's result into the SVG, width pixels
-  // wide. The curve's densities come from one densityCurve() call.
-  function draw(svg, program, degrees, alpha, result, width) {
+  // wide, its values labelled with shown (testTexts()). The curve's densities come from one
+  // densityCurve() call.
+  function draw(svg, program, degrees, alpha, result, shown, width) {
     const height = Math.round(Math.min(360, Math.max(240, width * 0.62)));
     const plot = { left: 0, right: width - 18, top: 44, bottom: height - 44 };
     const { low, high } = xRange(result);
@@ -224,7 +202,7 @@ function startTestPanel() {
     };
     // The two critical values' labels: centred on their marks where they have room, else each on
     // the outer side of its mark; inside the picture and apart.
-    const texts = [fixed(result.lower, 4), fixed(result.upper, 4)];
+    const texts = [shown.lower, shown.upper];
     const at = [round(X(result.lower)), round(X(result.upper))];
     const widths = texts.map((text) => labelWidth(text, 'critico'));
     let starts = at.map((x, i) => x - widths[i] / 2);
@@ -240,7 +218,7 @@ function startTestPanel() {
     });
     const x = round(X(result.statistic));
     marks.append(element('line', { class: 'estatistica', x1: x, x2: x, y1: plot.top - 2, y2: plot.bottom }),
-                 label(x, plot.top - 5, `estatística ${fixed(result.statistic, 4)}`, 'estatistica'));
+                 label(x, plot.top - 5, `estatística ${shown.statistic}`, 'estatistica'));
     svg.append(marks);
 
     // The same in words.
@@ -251,22 +229,23 @@ function startTestPanel() {
       `Densidade do qui-quadrado com ${degrees} ${degrees === 1 ? 'grau' : 'graus'} de liberdade e as regiões de rejeição do teste`;
     svg.querySelector('desc').textContent =
       `A curva da densidade vai de ${fixed(low, 2)} a ${fixed(high, 2)} no eixo horizontal. `
-      + `As duas caudas sombreadas, à esquerda de ${fixed(result.lower, 4)} e à direita de ${fixed(result.upper, 4)}, `
+      + `As duas caudas sombreadas, à esquerda de ${shown.lower} e à direita de ${shown.upper}, `
       + `são as regiões de rejeição, cada uma com probabilidade ${decimalComma(String(Number((alpha / 2).toPrecision(12))))}. `
-      + `A estatística, ${fixed(result.statistic, 4)}, está marcada ${where}.`
+      + `A estatística, ${shown.statistic}, está marcada ${where}.`
       + (degrees === 1 ? ' Com 1 grau de liberdade a densidade cresce sem limite perto de zero, onde a curva sai pelo alto do gráfico.' : '');
   }
 
   // ---- The form -------------------------------------------------------------------------------
 
+  // The decision in words, with the values as shown (testTexts()).
   const sentences = {
     accepted: (r) => `A hipótese de que o fator de variância a posteriori é estatisticamente igual ao a priori é aceita: `
-      + `a estatística ${fixed(r.statistic, 4)} fica entre os valores críticos ${fixed(r.lower, 4)} e ${fixed(r.upper, 4)}.`,
+      + `a estatística ${r.statistic} fica entre os valores críticos ${r.lower} e ${r.upper}.`,
     rejected_above: (r) => `A hipótese de que o fator de variância a posteriori é estatisticamente igual ao a priori é rejeitada: `
-      + `a estatística ${fixed(r.statistic, 4)} fica acima do valor crítico superior ${fixed(r.upper, 4)}. `
+      + `a estatística ${r.statistic} fica acima do valor crítico superior ${r.upper}. `
       + 'Isso costuma querer dizer que as observações são menos precisas do que se supôs, ou que há erros grosseiros ou um modelo errado.',
     rejected_below: (r) => `A hipótese de que o fator de variância a posteriori é estatisticamente igual ao a priori é rejeitada: `
-      + `a estatística ${fixed(r.statistic, 4)} fica abaixo do valor crítico inferior ${fixed(r.lower, 4)}. `
+      + `a estatística ${r.statistic} fica abaixo do valor crítico inferior ${r.lower}. `
       + 'Isso costuma querer dizer que a precisão a priori das observações foi pessimista demais: elas são mais precisas do que se supôs.',
   };
 
@@ -316,25 +295,34 @@ function startTestPanel() {
       loadProgram();
       return;
     }
-    const result = program.varianceFactorTest(values.alfa, values.graus, values.s0_posteriori, values.s0_priori);
+    // The module answers every input with a result or a refusal; should it ever fail all the
+    // same, no result of other fields stays shown.
+    let result;
+    try {
+      result = program.varianceFactorTest(values.alfa, values.graus, values.s0_posteriori, values.s0_priori);
+    } catch (error) {
+      showNothing(`O teste não pôde ser feito com estes valores (${error && error.message ? error.message : error}).`);
+      return;
+    }
     if (result.refusal) {
       const field = refusalField[result.refusal];
       if (field) setProblem(field, result.reason);
       showNothing(field ? 'Nada foi calculado: corrija os campos marcados.' : result.reason);
       return;
     }
-    setText('estatistica', fixed(result.statistic, 4));
-    setText('critico-inferior', fixed(result.lower, 4));
-    setText('critico-superior', fixed(result.upper, 4));
-    setText('valor-p', significant(result.pValue));
-    setText('teste-decisao', sentences[result.decision](result));
+    const shown = testTexts(result);
+    setText('estatistica', shown.statistic);
+    setText('critico-inferior', shown.lower);
+    setText('critico-superior', shown.upper);
+    setText('valor-p', pValueText(result.pValue, result.logPValue, values.alfa));
+    setText('teste-decisao', sentences[result.decision](shown));
     $('teste-decisao').dataset.decisao = result.decision;
     $('teste-situacao').hidden = true;
     $('teste-valores').hidden = false;
     $('teste-decisao').hidden = false;
     const svg = $('teste-grafico');
     svg.removeAttribute('hidden');
-    draw(svg, program, values.graus, values.alfa, result, Math.max(280, Math.floor($('teste-figura').clientWidth)));
+    draw(svg, program, values.graus, values.alfa, result, shown, Math.max(280, Math.floor($('teste-figura').clientWidth)));
     document.getElementById('teste').dataset.estado = 'calculado';
   }
 

@@ -306,6 +306,62 @@ for (const key of ['Enter', 'Space']) {
   });
 }
 
+// Below 1240 px the page scrolls, the console under the test panel: the end of a run leaves the
+// page where it was, the console's result rows in view, and the focus on "Executar de novo",
+// itself in view.
+for (const size of [{ width: 390, height: 844 }, { width: 820, height: 1180 }]) {
+  test(`at ${size.width}x${size.height} px the end of a run keeps the page where the result is`, async () => {
+    const { page, errors } = await openPage(size);
+    await page.$eval('#terminal', (element) => element.scrollIntoView());
+    const scrolled = await page.evaluate(() => window.scrollY);
+    assert.ok(scrolled > 0, 'the console is below the test panel');
+    await typeLines(page, ['0.05', '10']);
+    await waitForScreenText(page, 'Exit Window?');
+    await page.keyboard.press('y');
+    assert.equal(await waitForStatus(page), 0);
+    await page.waitForFunction(() => document.activeElement.id === 'again', { timeout: 5000 });
+    const seen = await page.evaluate(() => {
+      const terminal = window.quiquadradoTerminal;
+      const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+      const rowHeight = screen.height / terminal.rows;
+      const inView = (top, bottom) => top >= 0 && bottom <= window.innerHeight;
+      const button = document.getElementById('again').getBoundingClientRect();
+      return { scrollY: window.scrollY,
+               resultRowsInView: inView(screen.top + 18 * rowHeight, screen.top + 20 * rowHeight),
+               buttonInView: inView(button.top, button.bottom) && button.height > 0 };
+    });
+    assert.deepEqual(seen, { scrollY: scrolled, resultRowsInView: true, buttonInView: true });
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+// Once a run has ended the console has nothing to read keys for: Tab, Escape and Ctrl-C (as its
+// description says) take the focus from it to "Executar de novo", the keyboard alone.
+for (const key of ['Tab', 'Escape', 'Control+KeyC']) {
+  test(`keyboard alone: after the run ${key} leaves the console for "Executar de novo"`, async () => {
+    const { page, errors } = await openPage();
+    await typeLines(page, ['0.05', '10']);
+    await waitForScreenText(page, 'Exit Window?');
+    await page.keyboard.press('y');
+    assert.equal(await waitForStatus(page), 0);
+    // Back into the console with Tab: past the test panel's four fields.
+    for (let i = 0; i < 5; ++i) await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement === window.quiquadradoTerminal.textarea), true);
+    const description = await page.evaluate(() =>
+      document.getElementById(window.quiquadradoTerminal.textarea.getAttribute('aria-describedby')).textContent);
+
+    const parts = key.split('+');
+    for (const part of parts) await page.keyboard.down(part);
+    for (const part of parts.reverse()) await page.keyboard.up(part);
+    await page.waitForFunction(() => document.activeElement.id === 'again', { timeout: 5000 });
+    assert.equal(await page.evaluate(() => document.body.dataset.status), '0', 'no fresh run started');
+    assert.match(description, /Tab, Esc ou Ctrl-C/, 'the console\'s description says so');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
 // Chromium's accessibility tree: its nodes by id, and the text under a node.
 async function accessibilityTree(page) {
   const client = await page.createCDPSession();

@@ -12,6 +12,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
+const net = require('net');
 const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
@@ -111,6 +112,39 @@ test('after one visit the page loads and runs with the server gone', async () =>
   assert.equal((await keptCaches(page)).length, 1);
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+// A weak signal: a server that takes the connection and never answers. After one visit the kept
+// copy opens all the same, without waiting for the network for ever.
+test('after one visit the page opens and runs while the server never answers', async () => {
+  const server = await startServer(site);
+  const { context, page, errors } = await newPage();
+  await page.goto(server.address);
+  await waitForScreenText(page, 'Entre com o valor de ALFA');
+  await controlled(page);
+  await server.stop();
+
+  // The same address, now silent.
+  const port = Number(new URL(server.address).port);
+  const held = new Set();
+  let asked = 0;  // connections taken, never answered
+  const silent = net.createServer((socket) => {
+    asked += 1;
+    held.add(socket);
+    socket.on('close', () => held.delete(socket));
+    socket.on('error', () => {});
+  });
+  await new Promise((resolve, reject) => silent.once('error', reject).listen(port, '127.0.0.1', resolve));
+  try {
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 20000 });
+    await runMatchesNative(page);
+    assert.ok(asked > 0, 'the page went to the silent server');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    for (const socket of held) socket.destroy();
+    await new Promise((resolve) => silent.close(resolve));
+  }
 });
 
 test('a new build on the server replaces the kept one, which is then what runs offline', async () => {

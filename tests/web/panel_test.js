@@ -41,6 +41,16 @@ const cases = [
     decision: 'rejected_above', words: [/\brejeitada\b/] },
   { typed: ['0,05', '2', '1', '1'], statistic: '2,0000', lower: '0,0506', upper: '7,3778', p: '0,7358',
     decision: 'accepted', words: [/\baceita\b/] },
+  // Values below 0,001, and a statistic that four decimals make alike its critical value: digits
+  // enough that the text tells the decision. The critical values and p-values are python3-mpmath's
+  // (1 degree: 2 erfinv(p)² and 2 erf(√(t/2)); 10 degrees: the incomplete gamma function), the
+  // far p-value's too (1,7564539 × 10⁻²¹⁵⁸).
+  { typed: ['0,01', '1', '0,00001', '1'], statistic: '0,000010000', lower: '0,000039270', upper: '7,8794', p: '0,005046',
+    decision: 'rejected_below', words: [/a estatística 0,000010000 fica abaixo do valor crítico inferior 0,000039270\./] },
+  { typed: ['0,05', '10', '2,04832', '1'], statistic: '20,48320', lower: '3,2470', upper: '20,48318', p: '0,0499996',
+    decision: 'rejected_above', words: [/a estatística 20,48320 fica acima do valor crítico superior 20,48318\./] },
+  { typed: ['0,05', '10', '1000', '1'], statistic: '10000,0000', lower: '3,2470', upper: '20,4832', p: '1,756 × 10⁻²¹⁵⁸',
+    decision: 'rejected_above', words: [/acima do valor crítico superior 20,4832\./] },
 ];
 const fieldNames = ['alfa', 'graus', 's0_posteriori', 's0_priori'];
 
@@ -352,6 +362,47 @@ test('messages beside the fields', async () => {
   await typeInto(page, 's0_priori', '1');
   await results(page);
   assert.equal((await state('graus')).invalid, null);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Every input gets a result or a reason: after a result, an input the program refuses (as these
+// once made the module throw, leaving the result of the fields before shown) clears the result
+// and says why, beside the field it is about or, for none in particular, in the result's place.
+test('every input a result or a reason, and no result left of the fields before', async () => {
+  const { page, errors } = await openPage(widths[0]);
+  const inputs = [
+    { typed: ['1e-320', '10', '1,8', '1'], field: 'alfa', reason: /alfa é pequeno demais/ },
+    { typed: ['0,05', '1e8', '1,8', '1'], reason: /grandes demais/ },
+    { typed: ['0,05', '10', '1e308', '1'], reason: /grandes demais/ },
+    { typed: ['0,05', '10', '1e300', '1e-300'], reason: /grandes demais/ },
+    { typed: ['0,05', '10000000', '1', '1'], decision: 'accepted' },
+  ];
+  for (const { typed, field, reason, decision } of inputs) {
+    const what = typed.join(' / ');
+    await fill(page, ['0,05', '10', '2,5', '1']);
+    assert.equal((await results(page)).statistic, '25,0000');
+    await fill(page, typed);
+    if (decision) {
+      await page.waitForFunction(() => document.getElementById('estatistica').textContent !== '25,0000', { timeout: 15000 });
+      assert.equal((await results(page)).decision, decision, what);
+      continue;
+    }
+    await page.waitForFunction(() => document.getElementById('teste').dataset.estado === 'incompleto', { timeout: 15000 });
+    const shown = await page.evaluate((name) => ({
+      notice: name ? document.getElementById(`${name}-aviso`).textContent : '',
+      invalid: name ? document.getElementById(name).getAttribute('aria-invalid') : null,
+      situation: document.getElementById('teste-situacao').textContent,
+      situationShown: document.getElementById('teste-situacao').getBoundingClientRect().height > 0,
+      valuesHidden: document.getElementById('teste-valores').getBoundingClientRect().height === 0,
+      decisionHidden: document.getElementById('teste-decisao').getBoundingClientRect().height === 0,
+      pictureHidden: document.getElementById('teste-grafico').getBoundingClientRect().height === 0,
+    }), field);
+    assert.match(field ? shown.notice : shown.situation, reason, what);
+    if (field) assert.equal(shown.invalid, 'true', what);
+    assert.deepEqual([shown.situationShown, shown.valuesHidden, shown.decisionHidden, shown.pictureHidden],
+                     [true, true, true, true], what);
+  }
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -68,7 +68,7 @@ const cases = [
   { name: 'a repeat count and a comma', typed: ['1*0.2,', '7'] },
   { name: 'an F error in alpha', typed: ['abc'] },
   { name: 'an F error, beyond single precision', typed: ['1e39'] },
-  { name: 'an M error, alpha zero', typed: ['0', '10'] },
+  { name: 'alpha zero, reported as soon as it is typed (V6601)', typed: ['0'] },
 ];
 
 for (const c of cases) {

@@ -94,7 +94,7 @@ test('the test gives the native bits: a grid of alphas, degrees and variance fac
       decisions.add(expected.refusal);
       return;
     }
-    assert.deepEqual(Object.keys(web).sort(), ['decision', 'lower', 'pValue', 'statistic', 'upper'], what);
+    assert.deepEqual(Object.keys(web).sort(), ['decision', 'logPValue', 'lower', 'pValue', 'statistic', 'upper'], what);
     assert.equal(web.decision, expected.decision, what);
     decisions.add(expected.decision);
     for (const key of ['statistic', 'lower', 'upper', 'pValue']) assertSameBits(web[key], expected[key], `${what}.${key}`);
@@ -135,6 +135,46 @@ test("the README's example", async () => {
   assert.equal(module.varianceFactorTest(0.05, 10, 0.2, 1).decision, 'rejected_below');
   assert.throws(() => module.densityCurve(10, 0, 1, -1), RangeError);
   assert.throws(() => module.densityCurve(10, 0, 1, 2.5), RangeError);
+});
+
+// The p-value's natural logarithm, where the p-value underflows to 0 and where it does not, held
+// to the closed form of the chi-square with even degrees n: P(X > t) = exp(-t/2) · Σ_{k<n/2}
+// (t/2)^k / k!, and P(X <= t) = exp(-t/2) · Σ_{k>=n/2} (t/2)^k / k! (its first terms, for t
+// tiny); the two-sided p-value is twice the smaller tail.
+test("the p-value's logarithm, finite where the p-value underflows", async () => {
+  const module = await createModule();
+  // ln of the sum of (t/2)^k / k! over k in [from, to), by logarithms: no overflow for large t.
+  function logSum(t, from, to) {
+    const logs = [];
+    let logTerm = 0;
+    for (let k = 1; k <= from; ++k) logTerm += Math.log(t / 2) - Math.log(k);
+    for (let k = from; k < to; ++k) {
+      logs.push(logTerm);
+      logTerm += Math.log(t / 2) - Math.log(k + 1);
+    }
+    const top = Math.max(...logs);
+    return top + Math.log(logs.reduce((sum, term) => sum + Math.exp(term - top), 0));
+  }
+  const cases = [
+    { args: [0.05, 10, 1.8, 1], upper: true },
+    { args: [0.05, 10, 100, 1], upper: true },      // p about 3,7 × 10⁻²⁰⁸
+    { args: [0.05, 10, 1000, 1], upper: true },     // p about 1,8 × 10⁻²¹⁵⁸: 0 in double
+    { args: [0.05, 4, 2000, 1], upper: true },
+    { args: [0.05, 10, 1e-299, 1], upper: false },  // the lower tail, about 10⁻¹⁴⁹⁸
+  ];
+  for (const { args, upper } of cases) {
+    const [, n, s0, prior] = args;
+    const t = (n * s0) / prior;
+    const web = module.varianceFactorTest(...args);
+    const what = `varianceFactorTest(${args.join(', ')})`;
+    const tail = upper ? logSum(t, 0, n / 2) : logSum(t, n / 2, n / 2 + 40);
+    const expected = Math.log(2) - t / 2 + tail;
+    assert.ok(Number.isFinite(web.logPValue), `${what}: log p ${web.logPValue}`);
+    assert.ok(Math.abs(web.logPValue - expected) <= 1e-12 * Math.max(1, Math.abs(expected)),
+              `${what}: log p ${web.logPValue}, the closed form ${expected}`);
+    if (web.pValue > 0) assert.ok(Math.abs(Math.log(web.pValue) - web.logPValue) <= 1e-12 * Math.max(1, Math.abs(web.logPValue)), what);
+    else assert.ok(expected < Math.log(Number.MIN_VALUE), `${what}: p-value 0 where ${Math.exp(expected)}`);
+  }
 });
 
 // The page calls the test while the console waits for a key: the run goes on undisturbed, to the

@@ -2,10 +2,11 @@
 // needs no run(): once the module is created,
 //
 //   varianceFactorTest(alpha, degrees, s0Posterior, s0Prior)
-//       { statistic, lower, upper, pValue, decision }, decision one of 'accepted',
-//       'rejected_below', 'rejected_above'; or, when the test cannot be made,
-//       { refusal, reason }: refusal one of 'alpha', 'degrees', 's0_posteriori', 's0_priori',
-//       'too_large', reason a sentence in Portuguese
+//       { statistic, lower, upper, pValue, logPValue, decision }, decision one of 'accepted',
+//       'rejected_below', 'rejected_above', logPValue the natural logarithm of pValue (finite
+//       where pValue underflows to 0); or, when the test cannot be made, { refusal, reason }:
+//       refusal one of 'alpha', 'alpha_unusable', 'degrees', 's0_posteriori', 's0_priori',
+//       'too_large', reason a sentence in Portuguese. It never throws for any arguments.
 //   densityCurve(degrees, from, to, count)
 //       a Float64Array of the chi-square density at from + i (to - from) / (count - 1),
 //       i = 0 .. count - 1, computed in one call (NaN throughout for degrees the test refuses)
@@ -16,7 +17,7 @@
   const maxCurvePoints = 1000000;
 
   Module['varianceFactorTest'] = function (alpha, degrees, s0Posterior, s0Prior) {
-    const results = _malloc(4 * 8);
+    const results = _malloc(5 * 8);
     try {
       const outcome = _qq_variance_factor_test(alpha, degrees, s0Posterior, s0Prior, results);
       const code = UTF8ToString(_qq_variance_outcome_code(outcome));
@@ -27,6 +28,7 @@
         lower: HEAPF64[at + 1],
         upper: HEAPF64[at + 2],
         pValue: HEAPF64[at + 3],
+        logPValue: HEAPF64[at + 4],
         decision: code,
       };
     } finally {

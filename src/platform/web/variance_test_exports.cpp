@@ -2,15 +2,18 @@
 // the module, which variance_test.js wraps into varianceFactorTest() and densityCurve().
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <variant>
 
+#include "exact/global_test.hpp"
 #include "exact/variance_factor_test.hpp"
 
 using quiquadrado::exact::Decision;
+using quiquadrado::exact::GlobalTest;
+using quiquadrado::exact::GlobalTestInput;
 using quiquadrado::exact::Refusal;
-using quiquadrado::exact::VarianceFactorTest;
 
 namespace {
 
@@ -22,19 +25,28 @@ Refusal outcome_refusal(int outcome) { return static_cast<Refusal>(-1 - outcome)
 
 extern "C" {
 
-// Makes the test. Writes the statistic, the lower and the upper critical value and the p-value
-// to results[0..3] and returns the decision, or returns a refusal (negative) and writes nothing.
+// Makes the test. Writes the statistic, the lower and the upper critical value, the p-value and
+// its natural logarithm (finite where the p-value underflows to 0) to results[0..4] and returns
+// the decision, or returns a refusal (negative) and writes nothing. The test is the global test
+// in its two-sided form, asked as variance_factor_test() asks it (whose results are these
+// fields of it), for the logarithm that variance_factor_test() leaves out.
 EMSCRIPTEN_KEEPALIVE int qq_variance_factor_test(double alpha, double degrees_of_freedom, double s0_squared_posterior,
                                                  double s0_squared_prior, double* results) {
-  const auto outcome = quiquadrado::exact::variance_factor_test(alpha, degrees_of_freedom, s0_squared_posterior,
-                                                                s0_squared_prior);
+  GlobalTestInput input;
+  input.alpha = alpha;
+  input.degrees_of_freedom = degrees_of_freedom;
+  // A NaN variance factor would read as "not given": refused as the value it stands for.
+  input.s0_squared = std::isnan(s0_squared_posterior) ? -1.0 : s0_squared_posterior;
+  input.sigma0_squared = std::isnan(s0_squared_prior) ? -1.0 : s0_squared_prior;
+  const auto outcome = quiquadrado::exact::global_test(input);
   if (const Refusal* refusal = std::get_if<Refusal>(&outcome)) return refusal_outcome(*refusal);
-  const VarianceFactorTest& test = std::get<VarianceFactorTest>(outcome);
-  const std::span<double, 4> out(results, 4);
-  out[0] = test.statistic;
-  out[1] = test.lower;
-  out[2] = test.upper;
+  const GlobalTest& test = std::get<GlobalTest>(outcome);
+  const std::span<double, 5> out(results, 5);
+  out[0] = test.value.statistic;
+  out[1] = test.lower.statistic;
+  out[2] = test.upper.statistic;
   out[3] = test.p_value;
+  out[4] = test.log_p_value;
   return static_cast<int>(test.decision);
 }
 

@@ -22,6 +22,7 @@
 #include "exact/distributions.hpp"
 #include "json_reader.hpp"
 #include "quantiles/quantiles.hpp"
+#include "run_words.hpp"
 #include "support/bit_cast.hpp"
 #include "text/freeform.hpp"
 
@@ -35,17 +36,11 @@ using testing::JsonValue;
 std::uint64_t bits(double value) { return test_support::bit_cast<std::uint64_t>(value); }
 
 std::optional<JsonPaths> json_of(std::vector<std::string> words, int status) {
-  words.insert(words.begin(), "quiquadrado");
   words.push_back("--formato=json");
-  const std::vector<std::string_view> views(words.begin(), words.end());
-  const std::optional<CommandOutcome> outcome = command_outcome(views);
-  if (!outcome) {
-    ADD_FAILURE() << "not a command: " << words[1];
-    return std::nullopt;
-  }
-  EXPECT_EQ(outcome->status, status) << outcome->err;
-  std::optional<JsonPaths> paths = JsonReader::read(outcome->out);
-  if (!paths) ADD_FAILURE() << "not JSON: " << outcome->out.substr(0, 400);
+  const CommandOutcome outcome = run_words(std::move(words));
+  EXPECT_EQ(outcome.status, status) << outcome.err;
+  std::optional<JsonPaths> paths = JsonReader::read(outcome.out);
+  if (!paths) ADD_FAILURE() << "not JSON: " << outcome.out.substr(0, 400);
   return paths;
 }
 

@@ -19,6 +19,7 @@
 #include "exact/global_test.hpp"
 #include "json_reader.hpp"
 #include "quantiles/quantiles.hpp"
+#include "run_words.hpp"
 #include "support/bit_cast.hpp"
 #include "support/escaped.hpp"
 #include "support/run_process.hpp"
@@ -33,16 +34,7 @@ using testing::JsonPaths;
 using testing::JsonReader;
 using testing::JsonValue;
 
-CommandOutcome run(std::vector<std::string> words) {
-  words.insert(words.begin(), "quiquadrado");
-  const std::vector<std::string_view> views(words.begin(), words.end());
-  const std::optional<CommandOutcome> outcome = command_outcome(views);
-  if (!outcome) {
-    ADD_FAILURE() << "not a command: " << words[1];
-    return {};
-  }
-  return *outcome;
-}
+CommandOutcome run(std::vector<std::string> words) { return run_words(std::move(words)); }
 
 // The JSON a command writes, read back; fails the test when it is not well-formed.
 JsonPaths json_of(std::vector<std::string> words, int status = status_done) {

@@ -13,6 +13,7 @@
 
 #include "commands/commands.hpp"
 #include "exact/global_test.hpp"
+#include "run_words.hpp"
 #include "support/escaped.hpp"
 
 namespace quiquadrado::commands {
@@ -20,16 +21,7 @@ namespace {
 
 using testing::escaped;
 
-CommandOutcome run(std::vector<std::string> words) {
-  words.insert(words.begin(), "quiquadrado");
-  const std::vector<std::string_view> views(words.begin(), words.end());
-  const std::optional<CommandOutcome> outcome = command_outcome(views);
-  if (!outcome) {
-    ADD_FAILURE() << "not a command: " << words[1];
-    return {};
-  }
-  return *outcome;
-}
+CommandOutcome run(std::vector<std::string> words) { return run_words(std::move(words)); }
 
 std::string refusal(exact::Refusal r) { return std::string(exact::describe(r)); }
 

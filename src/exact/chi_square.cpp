@@ -5,6 +5,7 @@
 #include "exact/distributions.hpp"
 #include "exact/elementary.hpp"
 #include "exact/gamma.hpp"
+#include "exact/normal_tail.hpp"
 #include "exact/solve.hpp"
 
 namespace quiquadrado::exact {
@@ -18,11 +19,11 @@ bool valid_df(double df) { return df > 0.0 && df <= max_degrees_of_freedom; }
 // log f(x) = log((y^a e^-y / Gamma(a)) / (2y)), y = x/2, a = df/2, for x > 0.
 DoubleDouble log_density(double x, double a) { return log_gamma_prefactor(a, x / 2.0) + -log_double_double(x); }
 
-// Where Newton starts: the Wilson-Hilferty cube of a normal deviate where it is positive and the
-// degrees of freedom are not few; else the first term of the tail's expansion at its end.
+// Where the search starts: the Wilson-Hilferty cube of the normal deviate where it is positive and
+// the degrees of freedom are not few; else the first term of the tail's expansion at its end.
 double quantile_guess(const QuantileTarget& target, double df) {
   const double a = df / 2.0;
-  const double z = rough_normal_deviate(target.log_tail);
+  const double z = normal_upper_quantile(target.log_tail);
   const double h = 2.0 / (9.0 * df);
   const double root = 1.0 - h + (target.upper ? z : -z) * std::sqrt(h);
   if (df >= 2.0 && root > 0.1) return df * root * root * root;
@@ -54,11 +55,15 @@ double qchisq(double p, double df, bool lower_tail, bool log_p) {
   const QuantileTarget target = quantile_target(p, lower_tail, log_p);
   if (const auto end = quantile_at_an_end(target, 0.0, infinity)) return *end;
   const double a = df / 2.0;
+  const DoubleDouble log_a = shape_logarithm(a);
+  constexpr DoubleDouble ln2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};  // log 2 to 107 bits
   const auto tail = [&](double x) {
     if (!(x > 0.0)) return TailPoint{target.upper ? 0.0 : -infinity, infinity};
-    const DoubleDouble log_f = log_density(x, a);
-    const DoubleDouble log_tail = log_incomplete_gamma_parts(a, x / 2.0, !target.upper);
-    return TailPoint{log_tail.high, log_f.high + log_f.low, log_tail.low};
+    const GammaTailPoint point = log_incomplete_gamma_point(a, log_a, x / 2.0, !target.upper);
+    // The density f(x) = prefactor / (2y) at y = x/2.
+    const DoubleDouble log_f = point.log_prefactor + -(point.log_y + ln2);
+    // d log f / dx = (a - 1)/x - 1/2: Halley's steps.
+    return TailPoint{point.log_tail.high, log_f.high + log_f.low, point.log_tail.low, (a - 1.0) / x - 0.5};
   };
   return solve_quantile(tail, target.upper, target.log_tail_parts(), 0.0, std::numeric_limits<double>::max(),
                         quantile_guess(target, df));

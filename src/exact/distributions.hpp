@@ -28,20 +28,24 @@ inline constexpr double max_degrees_of_freedom = 1e7;
 double log_gamma(double a);
 
 // The regularized incomplete gamma function: P(a, y) = gamma(a, y) / Gamma(a) with lower_tail,
-// Q(a, y) without; R's pgamma(y, a) (rate 1), for 0 < a <= max_degrees_of_freedom / 2. P by its
-// power series below y = a + 1 (summed with compensation), Q by Legendre's continued fraction
-// (modified Lentz) above, the other tail as the complement; the factor y^a e^-y / Gamma(a) on the
-// log scale in two doubles, with a log(y/a) - (y - a) and Stirling's correction for a >= 10. Work:
-// up to about sqrt(a) terms. Held to 2e-14 relative; measured within 3.6e-15 (table: a from 0.25
-// to 5e6, y from 0.01 a to 10 a, both tails, the log scale included).
+// Q(a, y) without; R's pgamma(y, a) (rate 1), for 0 < a <= max_degrees_of_freedom / 2. Above
+// a = 100 and within 40% of y = a, Temme's uniform asymptotic expansion (a normal tail and ten
+// terms in 1/a, its exponent a log(y/a) - (y - a) in two doubles); elsewhere P by its power series
+// below y = a + 1 (summed with compensation), Q by Legendre's continued fraction (modified Lentz)
+// above; the other tail as the complement; the factor y^a e^-y / Gamma(a) on the log scale in two
+// doubles, with a log(y/a) - (y - a) and Stirling's correction for a >= 10. Work: a few dozen
+// operations in Temme's range, elsewhere up to about 100 terms. Held to 2e-14 relative; measured
+// within 3.6e-15 (table: a from 0.25 to 5e6, y from 0.01 a to 10 a, both tails, the log scale
+// included), and within 7e-16 in Temme's range against python3-mpmath at 3,000 random points.
 double pgamma(double y, double a, bool lower_tail = true, bool log_p = false);
 
 // The chi-square distribution with df > 0 degrees of freedom (not necessarily whole), as the gamma
 // distribution of x/2 with shape df/2; the quantile by the shared search (solve.hpp) on the
-// smaller tail's logarithm from a Wilson-Hilferty start. Held to 2e-14 relative on the table (df
-// 0.5 to 1e7, x from 0.01 df to 10 df, both tails and the log scale, tails down to 1e-300;
-// quantiles for p from 1e-300 to 1/2 in both tails and log p down to -1000); measured within
-// 4.5e-15 (pchisq), 2.0e-15 (qchisq) and 6.7e-16 (dchisq).
+// smaller tail's logarithm, with Halley's steps, from a Wilson-Hilferty start on qnorm's deviate
+// (one to three tail evaluations). Held to 2e-14 relative on the table (df 0.5 to 1e7, x from
+// 0.01 df to 10 df, both tails and the log scale, tails down to 1e-300; quantiles for p from
+// 1e-300 to 1/2 in both tails and log p down to -1000); measured within 4.5e-15 (pchisq),
+// 2.9e-15 (qchisq) and 6.7e-16 (dchisq).
 double dchisq(double x, double df, bool give_log = false);
 double pchisq(double x, double df, bool lower_tail = true, bool log_p = false);
 double qchisq(double p, double df, bool lower_tail = true, bool log_p = false);
@@ -56,9 +60,12 @@ double qchisq(double p, double df, bool lower_tail = true, bool log_p = false);
 double pnchisq(double x, double df, double ncp, bool lower_tail = true, bool log_p = false);
 double qnchisq(double p, double df, double ncp, bool lower_tail = true, bool log_p = false);
 
-// The standard normal distribution: the tail beyond |x| is Q(1/2, x^2/2)/2 with x^2/2 formed exactly
-// in two doubles. Held to 2e-14 relative on the table (x from -38.5 to 38.5 and the log scale
-// beyond, to -1e5); measured within 1.7e-15 (pnorm) and 1.0e-15 (qnorm).
+// The standard normal distribution: the tail by Cody's rational approximations times e^(-x^2/2),
+// with x^2/2 formed exactly in two doubles; the quantile by Wichura's (AS 241), and Newton on the
+// tail's logarithm beyond log p = -729. Held to 2e-14 relative on the table (x from -38.5 to 38.5
+// and the log scale beyond, to -1e5); measured within 2.3e-16 (pnorm) and 5.6e-16 (qnorm) there,
+// and within 5.5e-16 and 7e-16 against python3-mpmath at random x in [-1000, 1000] and p down to
+// 1e-320 (log p to -1e5).
 double dnorm(double x, bool give_log = false);
 double pnorm(double x, bool lower_tail = true, bool log_p = false);
 double qnorm(double p, bool lower_tail = true, bool log_p = false);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace quiquadrado::exact {
@@ -67,7 +69,11 @@ double exponential(double x) {
   // times a number below 1).
   const int exponent = static_cast<int>(k);
   if (exponent < -1000 || exponent > 1000) return std::ldexp(std::ldexp(sum, exponent / 2), exponent - exponent / 2);
-  return std::ldexp(sum, exponent);
+  // 2^k from its bits (a normal double): the product is exact, as ldexp's would be, without a call.
+  const std::uint64_t bits = static_cast<std::uint64_t>(exponent + 1023) << 52;
+  double power = 0.0;
+  std::memcpy(&power, &bits, sizeof power);
+  return sum * power;
 }
 
 double logarithm(double x) {

@@ -7,6 +7,7 @@
 
 #include "exact/distributions.hpp"
 #include "exact/elementary.hpp"
+#include "exact/normal_tail.hpp"
 
 namespace quiquadrado::exact {
 namespace {
@@ -125,23 +126,26 @@ double log_gamma_below_ten(double a) {
   return log_gamma_near_two(z - 2.0) + logarithm(product);
 }
 
-// The exponent y and its logarithm, exactly as given: a double y or the sum of two.
+// The exponent y and its logarithm, and the logarithm of the shape a where Stirling's form of the
+// prefactor needs it (a >= stirling_from; else 0): a search over y at one shape computes it once.
+// (A tail by Temme's expansion needs neither logarithm: with_logs is false where they were left out.)
 struct Argument {
   DoubleDouble y;
   DoubleDouble log_y;
+  DoubleDouble log_a;
+  bool with_logs = true;
 };
 
-Argument argument(double y) { return {{y, 0.0}, log_double_double(y)}; }
+DoubleDouble log_of_shape(double a) { return a < stirling_from ? DoubleDouble{0.0, 0.0} : log_double_double(a); }
 
-// log(high + low) = log high + log(1 + low/high), low/high below 2^-53.
-Argument exact_argument(DoubleDouble y) { return {y, log_double_double(y.high) + y.low / y.high}; }
+Argument argument(double a, double y) { return {{y, 0.0}, log_double_double(y), log_of_shape(a)}; }
 
 DoubleDouble log_prefactor(double a, const Argument& x) {
   if (a < stirling_from) return x.log_y * a + -x.y + -log_gamma(a);
   // a log y - y - log Gamma(a) = a log(y/a) - (y - a) + log(a)/2 - log(2 pi)/2 - correction(a):
   // the large terms a log a and a cancel analytically, and what is left is summed in two
   // doubles, so that their own cancellation (y near a) costs nothing.
-  const DoubleDouble log_ratio = x.log_y + -log_double_double(a);
+  const DoubleDouble log_ratio = x.log_y + -x.log_a;
   return log_ratio * a + -(x.y + -a) + (0.5 * logarithm(a) - half_log_two_pi - stirling_correction(a));
 }
 
@@ -199,7 +203,106 @@ DoubleDouble log_upper_by_continued_fraction(double a, const Argument& x) {
   return log_prefactor(a, x) + logarithm(fraction);
 }
 
+// Temme's uniform asymptotic expansion (N. M. Temme, SIAM J. Math. Anal. 10, 1979; DLMF 8.12):
+// with lambda = y/a, a phi = a (lambda - 1 - log lambda) and eta = +-sqrt(2 phi) of the sign of
+// y - a, Q(a, y) = Q_N(eta sqrt a) + R and P(a, y) = Q_N(-eta sqrt a) - R, Q_N the normal upper
+// tail, R = e^(-a phi) / sqrt(2 pi a) sum C_k(eta) a^-k. The coefficients of C_k as a power series
+// in eta, lowest first (as tabulated for double precision by DiDonato and Morris, ACM TOMS 12,
+// 1986, and Boost.Math's igamma_temme_large), for |y/a - 1| < 0.4. Measured against mpmath, the
+// tail is within 7e-16 from a = 100 on, but only 2e-14 near a = 20, where the terms left out of
+// the series in 1/a tell.
+constexpr std::array<double, 15> temme_c0 = {
+    -0.33333333333333333,   0.083333333333333333,  -0.014814814814814815, 0.0011574074074074074,
+    0.0003527336860670194,  -0.00017875514403292181, 0.39192631785224378e-4, -0.21854485106799922e-5,
+    -0.185406221071516e-5,  0.8296711340953086e-6,  -0.17665952736826079e-6, 0.67078535434014986e-8,
+    0.10261809784240308e-7, -0.43820360184533532e-8, 0.91476995822367902e-9};
+constexpr std::array<double, 13> temme_c1 = {
+    -0.0018518518518518519, -0.0034722222222222222, 0.0026455026455026455,  -0.00099022633744855967,
+    0.00020576131687242798, -0.40187757201646091e-6, -0.18098550334489978e-4, 0.76491609160811101e-5,
+    -0.16120900894563446e-5, 0.46471278028074343e-8, 0.1378633446915721e-6,   -0.5752545603517705e-7,
+    0.11951628599778147e-7};
+constexpr std::array<double, 11> temme_c2 = {
+    0.0041335978835978836,  -0.0026813271604938272, 0.00077160493827160494, 0.20093878600823045e-5,
+    -0.00010736653226365161, 0.52923448829120125e-4, -0.12760635188618728e-4, 0.34235787340961381e-7,
+    0.13721957309062933e-5, -0.6298992138380055e-6, 0.14280614206064242e-6};
+constexpr std::array<double, 9> temme_c3 = {
+    0.00064943415637860082, 0.00022947209362139918, -0.00046918949439525571, 0.00026772063206283885,
+    -0.75618016718839764e-4, -0.23965051138672967e-6, 0.11082654115347302e-4, -0.56749528269915966e-5,
+    0.14230900732435884e-5};
+constexpr std::array<double, 7> temme_c4 = {
+    -0.0008618882909167117, 0.00078403922172006663, -0.00029907248030319018, -0.14638452578843418e-5,
+    0.66414982154651222e-4, -0.39683650471794347e-4, 0.11375726970678419e-4};
+constexpr std::array<double, 9> temme_c5 = {
+    -0.00033679855336635815, -0.69728137583658578e-4, 0.00027727532449593921, -0.00019932570516188848,
+    0.67977804779372078e-4,  0.1419062920643967e-6,   -0.13594048189768693e-4, 0.80184702563342015e-5,
+    -0.22914811765080952e-5};
+constexpr std::array<double, 7> temme_c6 = {
+    0.00053130793646399222, -0.00059216643735369388, 0.00027087820967180448, 0.79023532326603279e-6,
+    -0.81539693675619688e-4, 0.56116827531062497e-4, -0.18329116582843376e-4};
+constexpr std::array<double, 5> temme_c7 = {0.00034436760689237767, 0.51717909082605922e-4,
+                                            -0.00033493161081142236, 0.0002812695154763237,
+                                            -0.00010976582244684731};
+constexpr std::array<double, 3> temme_c8 = {-0.00065262391859530942, 0.00083949872067208728,
+                                            -0.00043829709854172101};
+constexpr double temme_c9 = -0.00059676129019274625;
+// Temme's expansion above this shape, for |y/a - 1| < temme_width; the series or the continued
+// fraction elsewhere, which near y = a take about sqrt(70 a) terms.
+constexpr double temme_from = 100.0;
+constexpr double temme_width = 0.4;
+constexpr double sqrt_two_pi = 0x1.40d931ff62706p+1;  // 2.5066282746310007
+
+// c[0] + c[1] x + ... + c[N-1] x^(N-1).
+template <std::size_t N>
+double ascending_polynomial(const std::array<double, N>& c, double x) {
+  double sum = c[N - 1];
+  for (std::size_t i = N - 1; i-- > 0;) sum = sum * x + c[i];
+  return sum;
+}
+
+bool in_temme_range(double a, double y) { return a > temme_from && std::fabs(y - a) < temme_width * a; }
+
+// The smaller tail by Temme's expansion (P below the mean, Q above), on the log scale: a phi in
+// two doubles from the logarithms of y and a, so that the Gaussian factor e^(-a phi) keeps its
+// relative accuracy however far out the tail lies; the rest in double, its terms of one sign.
+DirectTail temme_tail(double a, const Argument& x) {
+  const double y = x.y.high;
+  const bool lower = y < a;
+  // -a phi = a log(y/a) - (y - a), to about 1e-30 of a: the exponent. Without the logarithms of
+  // y and a, from y/a in two doubles: log(h + l) = log h + l/h (the next term is below 2^-106).
+  DoubleDouble log_ratio = {0.0, 0.0};
+  if (x.with_logs) {
+    log_ratio = x.log_y + -x.log_a;
+  } else {
+    const double high = y / a;
+    const DoubleDouble product = two_product(high, a);
+    const double remainder = (y - product.high) - product.low;  // y - high a; y - product.high is exact
+    log_ratio = log_double_double(high) + remainder / a / high;
+  }
+  const DoubleDouble minus_a_phi = log_ratio * a + -(x.y + -a);
+  // |eta| sqrt(a) = sqrt(2 a phi) to a few ulps however near y lies to a, from phi =
+  // -log1pmx((y - a)/a) (y - a exact), where the exponent's absolute error would dominate.
+  const double phi = -log_one_plus_minus((y - a) / a);
+  const double z = std::sqrt(2.0 * a * phi);
+  const double root_a = std::sqrt(a);
+  const double eta = (lower ? -z : z) / root_a;
+  const std::array<double, 10> c = {ascending_polynomial(temme_c0, eta), ascending_polynomial(temme_c1, eta),
+                                    ascending_polynomial(temme_c2, eta), ascending_polynomial(temme_c3, eta),
+                                    ascending_polynomial(temme_c4, eta), ascending_polynomial(temme_c5, eta),
+                                    ascending_polynomial(temme_c6, eta), ascending_polynomial(temme_c7, eta),
+                                    ascending_polynomial(temme_c8, eta), temme_c9};
+  // R e^(a phi), with the sign it takes in the tail asked for.
+  const double remainder = ascending_polynomial(c, 1.0 / a) / (sqrt_two_pi * root_a);
+  const double signed_remainder = lower ? -remainder : remainder;
+  if (z > normal_central_end) {
+    // Q_N(z) = e^(-z^2/2) times its scaled part, z^2/2 = a phi.
+    return {minus_a_phi + logarithm(normal_scaled_upper_tail(z) + signed_remainder), lower};
+  }
+  const double tail = (0.5 - normal_central_half(z)) + signed_remainder * exponential(minus_a_phi);
+  return {{logarithm(tail), 0.0}, lower};
+}
+
 DirectTail direct_tail(double a, const Argument& x) {
+  if (in_temme_range(a, x.y.high)) return temme_tail(a, x);
   if (x.y.high < a + 1.0) return {log_lower_by_series(a, x), true};
   return {log_upper_by_continued_fraction(a, x), false};
 }
@@ -246,28 +349,23 @@ double log_gamma(double a) {
   return (a - 0.5) * logarithm(a) - a + half_log_two_pi + stirling_correction(a);
 }
 
-DoubleDouble log_gamma_prefactor(double a, double y) { return log_prefactor(a, argument(y)); }
+DoubleDouble log_gamma_prefactor(double a, double y) { return log_prefactor(a, argument(a, y)); }
 
 double log_incomplete_gamma(double a, double y, bool lower_tail) {
   if (y == 0.0) return lower_tail ? -infinity : 0.0;
   if (y == infinity) return lower_tail ? 0.0 : -infinity;
-  return log_tail(a, argument(y), lower_tail);
+  return log_tail(a, argument(a, y), lower_tail);
 }
 
 DoubleDouble log_incomplete_gamma_parts(double a, double y, bool lower_tail) {
-  return log_tail_parts(a, argument(y), lower_tail);
+  return log_tail_parts(a, argument(a, y), lower_tail);
 }
 
-double log_incomplete_gamma(double a, DoubleDouble y, bool lower_tail) {
-  if (y.high == 0.0) return lower_tail ? -infinity : 0.0;
-  if (y.high == infinity) return lower_tail ? 0.0 : -infinity;
-  return log_tail(a, exact_argument(y), lower_tail);
-}
+DoubleDouble shape_logarithm(double a) { return log_of_shape(a); }
 
-double incomplete_gamma(double a, DoubleDouble y, bool lower_tail) {
-  if (y.high == 0.0) return lower_tail ? 0.0 : 1.0;
-  if (y.high == infinity) return lower_tail ? 1.0 : 0.0;
-  return tail(a, exact_argument(y), lower_tail);
+GammaTailPoint log_incomplete_gamma_point(double a, DoubleDouble log_a, double y, bool lower_tail) {
+  const Argument x = {{y, 0.0}, log_double_double(y), log_a};
+  return {log_tail_parts(a, x, lower_tail), log_prefactor(a, x), x.log_y};
 }
 
 double pgamma(double y, double a, bool lower_tail, bool log_p) {
@@ -276,8 +374,9 @@ double pgamma(double y, double a, bool lower_tail, bool log_p) {
     const bool one = (y > 0.0) == lower_tail;
     return log_p ? (one ? 0.0 : -infinity) : (one ? 1.0 : 0.0);
   }
-  if (log_p) return log_tail(a, argument(y), lower_tail);
-  return tail(a, argument(y), lower_tail);
+  const Argument x = in_temme_range(a, y) ? Argument{{y, 0.0}, {0.0, 0.0}, {0.0, 0.0}, false} : argument(a, y);
+  if (log_p) return log_tail(a, x, lower_tail);
+  return tail(a, x, lower_tail);
 }
 
 }  // namespace quiquadrado::exact

@@ -22,10 +22,13 @@ namespace quiquadrado::exact {
 // The logarithms of a tail probability and of the density at one point. Where the tail's
 // logarithm is known to more than a double (its exponent kept in two), log_tail_low carries the
 // rest, so that a target near log p = -700 is met to its last bits and not to half an ulp of 700.
+// Where the slope of the density's logarithm, d log f / dx, is given too, the search takes
+// Halley's steps instead of Newton's (a third of the error cubed instead of squared).
 struct TailPoint {
   double log_tail;
   double log_density;
   double log_tail_low = 0.0;
+  double log_density_slope = std::numeric_limits<double>::quiet_NaN();
 };
 
 // The double halfway between low and high (0 <= low < high) in the order of the doubles.
@@ -66,9 +69,20 @@ double solve_quantile(Tail tail, bool upper, DoubleDouble log_target, double low
       high_evaluated = true;
     }
     // d(log tail)/dx = density / tail, with the tail's sign.
-    const double step = residual / exponential(point.log_density - point.log_tail);
+    const double slope = exponential(point.log_density - point.log_tail);
+    double step = residual / slope;
+    bool halley = false;
+    if (std::isfinite(point.log_density_slope)) {
+      // Halley: the second derivative of sign log(tail) is slope (log_density_slope - sign slope).
+      const double divisor = 1.0 - step * (point.log_density_slope - sign * slope) / 2.0;
+      halley = divisor > 0.5 && divisor < 2.0;
+      if (halley) step /= divisor;
+    }
     double next = x - step;
-    // Converged: the step is below the last bits of x.
+    // Converged: the step is below the last bits of x; or, for Halley's step, below 2^-26 of x,
+    // after which the error left is of the order of its cube (2^-78 of x, times the tail's
+    // relative curvature, which stays far below 2^25 where the search runs).
+    if (std::fabs(step) <= (halley ? 0x1p-26 : 0x1p-53) * std::fabs(x) && next > low && next < high) return next;
     if (std::fabs(step) <= 0x1p-53 * std::fabs(x)) return next;
     // Newton while its steps at least halve (as they do when it converges); otherwise, in the
     // rounding noise of the tail, the bracket is halved instead.

@@ -1,10 +1,11 @@
 # The page: a static folder, site/, that any web server can serve as it is. Every file of web/
 # (the page as shipped; sw.js there is the text of the service worker that the build completes),
 # the program's module (quiquadrado.js and quiquadrado.wasm, copied from where the program is
-# built) and xterm.js with its style sheet and fit add-on, from node_modules (package.json pins
-# them; npm ci installs them). Nothing is fetched from elsewhere. Then cmake/finish_site.js
-# draws the icons, writes the service worker and the files' compressed twins, and the page in one
-# file, quiquadrado.html, beside site/.
+# built), the panel's calculator (calculator.js and calculator.wasm, likewise) and xterm.js with
+# its style sheet and fit add-on, from node_modules (package.json pins them; npm ci installs them).
+# Nothing is fetched from elsewhere. Then cmake/finish_site.js draws the icons, writes the service
+# worker and the files' compressed twins, and the page in one file, quiquadrado.html, beside
+# site/.
 set(site ${CMAKE_BINARY_DIR}/site)
 set(web ${PROJECT_SOURCE_DIR}/web)
 set(node_modules ${PROJECT_SOURCE_DIR}/node_modules)
@@ -51,6 +52,14 @@ add_custom_command(OUTPUT ${site}/quiquadrado.js ${site}/quiquadrado.wasm
                            ${program_dir}/quiquadrado.js ${program_dir}/quiquadrado.wasm ${site}
                    DEPENDS quiquadrado VERBATIM)
 list(APPEND copies ${site}/quiquadrado.js ${site}/quiquadrado.wasm)
+
+# The panel's calculator, a module of its own (src/web_api/CMakeLists.txt), copied the same way.
+set(calculator_dir $<TARGET_FILE_DIR:calculator>)
+add_custom_command(OUTPUT ${site}/calculator.js ${site}/calculator.wasm
+                   COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                           ${calculator_dir}/calculator.js ${calculator_dir}/calculator.wasm ${site}
+                   DEPENDS calculator VERBATIM)
+list(APPEND copies ${site}/calculator.js ${site}/calculator.wasm)
 
 find_program(QQ_NODE node REQUIRED)
 set(single_file ${CMAKE_BINARY_DIR}/quiquadrado.html)

@@ -115,5 +115,76 @@
     return shown(`${mantissa}e${power < 0 ? '' : '+'}${power}`);
   }
 
-  Object.assign(logic, { readNumber, decimalComma, significant, fixed, distinctTexts, testTexts, pValueText });
+  // A quantity as typed or derived (s0², v'Pv, σ0², k): up to ten significant digits, no trailing
+  // zeros (1,8; 336,64; 1).
+  const plain = (value) => (Number.isFinite(value) ? shown(String(Number(value.toPrecision(10)))) : '—');
+
+  // The scales of the global test, as the command line names them (--escala of quiquadrado tabela).
+  const scaleKeys = { t: 't', razao: 'varianceRatio', desvio: 'deviationRatio' };
+  const scaleNames = { t: "T = v'Pv/σ0²", razao: 's0²/σ0²', desvio: 's0/σ0' };
+  const formNames = { two_sided: 'bilateral', upper: 'unilateral (cauda superior)', baarda: 'método B de Baarda' };
+  const decisionNames = { accepted: 'aceito', rejected_below: 'rejeitado abaixo', rejected_above: 'rejeitado acima' };
+
+  // A global test's result (calculator.js's globalTest()) as the panel writes it: on each scale the
+  // statistic and the critical values (distinctTexts(); '—' for the lower one of a one-sided
+  // form), the level, the p-value, the intervals, the power and the local tests' values.
+  function globalTestTexts(result) {
+    const scales = {};
+    for (const [name, key] of Object.entries(scaleKeys)) {
+      if (result.lower) {
+        const [statistic, lower, upper] = distinctTexts([result.statistic[key], result.lower[key], result.upper[key]]);
+        scales[name] = { statistic, lower, upper };
+      } else {
+        const [statistic, upper] = distinctTexts([result.statistic[key], result.upper[key]]);
+        scales[name] = { statistic, lower: '—', upper };
+      }
+    }
+    const interval = ({ lower, upper }) => `[${distinctTexts([lower, upper]).join('; ')}]`;
+    return {
+      scales,
+      alpha: result.form === 'baarda' ? significant(result.alpha, 4) : plain(result.alpha),
+      pValue: pValueText(result.pValue, result.logPValue, result.alpha),
+      sigma0SquaredInterval: interval(result.sigma0SquaredInterval),
+      sigma0Interval: interval(result.sigma0Interval),
+      power: Number.isFinite(result.power) ? significant(result.power, 4) : '',
+      powerRatio: plain(result.powerRatio),
+      wCritical: fixed(result.wCritical, 4),
+      tauCritical: Number.isFinite(result.tauCritical) ? fixed(result.tauCritical, 4) : '— (r = 1)',
+      lambda0: fixed(result.lambda0, 4),
+      sqrtLambda0: fixed(result.sqrtLambda0, 4),
+    };
+  }
+
+  // The result as plain text, a line a quantity, as the command line's text words it (for the
+  // clipboard and for sharing); link, when given, the address that gives the test again.
+  function globalTestReport(result, link) {
+    const texts = globalTestTexts(result);
+    const lines = [];
+    if (result.form === 'baarda') {
+      lines.push(`Teste global do ajustamento, método B de Baarda: alfa0 = ${plain(result.alpha0)} e beta0 = ${plain(result.beta0)} `
+                 + `dão λ0 = ${texts.lambda0} e alfa = ${texts.alpha}`);
+    } else {
+      lines.push(`Teste global do ajustamento, ${formNames[result.form]}, alfa = ${texts.alpha}`);
+    }
+    lines.push(`r = ${plain(result.degrees)} ${result.degrees === 1 ? 'grau' : 'graus'} de liberdade; s0² = ${plain(result.s0Squared)}; `
+               + `v'Pv = ${plain(result.vtpv)}; σ0² = ${plain(result.sigma0Squared)}`);
+    for (const name of Object.keys(scaleKeys)) {
+      const scale = texts.scales[name];
+      lines.push(`${scaleNames[name]}: estatística ${scale.statistic}; crítico inferior ${scale.lower}; crítico superior ${scale.upper}`);
+    }
+    lines.push(`Decisão: ${decisionNames[result.decision]}`);
+    lines.push(`Valor-p (${result.form === 'two_sided' ? 'bilateral' : 'cauda superior'}): ${texts.pValue}`);
+    lines.push(`Intervalo de confiança de σ0² ao nível 1 − alfa: ${texts.sigma0SquaredInterval}`);
+    lines.push(`Intervalo de confiança de σ0 ao nível 1 − alfa: ${texts.sigma0Interval}`);
+    if (texts.power) lines.push(`Poder do teste se o fator de variância for k·σ0², k = ${texts.powerRatio}: ${texts.power}`);
+    if (result.decision !== 'accepted') {
+      lines.push(`Testes locais (alfa0 = ${plain(result.alpha0)}, beta0 = ${plain(result.beta0)}): w de Baarda |w| > ${texts.wCritical}; `
+                 + `τ de Pope |τ| > ${texts.tauCritical}; λ0 = ${texts.lambda0}; raiz de λ0 = ${texts.sqrtLambda0}`);
+    }
+    if (link) lines.push(link);
+    return `${lines.join('\n')}\n`;
+  }
+
+  Object.assign(logic, { readNumber, decimalComma, significant, fixed, distinctTexts, testTexts, pValueText, plain,
+                         scaleKeys, scaleNames, globalTestTexts, globalTestReport });
 })(typeof module === 'object' && module.exports ? module.exports : (window.quiquadradoPanelLogic = {}));

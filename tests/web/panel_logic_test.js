@@ -8,7 +8,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('path');
-const { readNumber, testTexts, pValueText } = require(path.join(__dirname, '..', '..', 'web', 'panel_logic.js'));
+const { readNumber, testTexts, pValueText, globalTestTexts, globalTestReport } = require(path.join(__dirname, '..', '..', 'web', 'panel_logic.js'));
 
 // A text as the panel writes it, back to a number: 0,0506; 1,2346 × 10⁻⁸.
 const digitsOf = { '⁻': '-', '⁰': '0', '¹': '1', '²': '2', '³': '3', '⁴': '4', '⁵': '5', '⁶': '6', '⁷': '7', '⁸': '8', '⁹': '9' };
@@ -120,4 +120,60 @@ test('p-values, against alfa, and far ones from their logarithm', () => {
     { p: 0, logP: -920.82337926829350976, shown: '1,234 × 10⁻⁴⁰⁰' },  // 1,23449 × 10⁻⁴⁰⁰
   ];
   for (const { p, logP, alpha, shown } of cases) assert.equal(pValueText(p, logP, alpha), shown, `p = ${p}, log p = ${logP}, alfa ${alpha}`);
+});
+
+// The one-sided test of the command line's example (r = 288, v'Pv = 336,64, σ0 = 1, alfa 0,05) as
+// globalTest() gives it, every value python3-mpmath's to the nearest double (the chi-square
+// quantiles and tails by the regularized incomplete gamma function, the normal quantiles by
+// erfinv, Pope's τ by the regularized incomplete beta function).
+const oneSided = {
+  form: 'upper', degrees: 288, alpha: 0.05, s0Squared: 1.1688888888888889, vtpv: 336.64, sigma0Squared: 1,
+  statistic: { t: 336.64, varianceRatio: 1.1688888888888889, deviationRatio: 1.081151649348457 },
+  lower: null,
+  upper: { t: 328.5804013362402, varianceRatio: 1.1409041713063897, deviationRatio: 1.0681311582883395 },
+  decision: 'rejected_above', pValue: 0.02558487586094551, logPValue: -3.6657538887616523,
+  sigma0SquaredInterval: { lower: 0.999216770651156, upper: 1.3860180351953795 },
+  sigma0Interval: { lower: 0.9996083086145072, upper: 1.1772926718515577 },
+  powerRatio: 2, power: 0.9999999995649657, alpha0: 0.001, beta0: 0.8, wCritical: 3.290526731491895,
+  tauCritical: 1.958515977559588, lambda0: 17.074646805189243, sqrtLambda0: 4.132147965064809,
+};
+
+test("a global test's texts: the three scales, the intervals, the power and the local tests", () => {
+  const texts = globalTestTexts(oneSided);
+  assert.deepEqual(texts.scales, {
+    t: { statistic: '336,6400', lower: '—', upper: '328,5804' },
+    razao: { statistic: '1,1689', lower: '—', upper: '1,1409' },
+    desvio: { statistic: '1,0812', lower: '—', upper: '1,0681' },
+  });
+  assert.deepEqual([texts.alpha, texts.pValue, texts.sigma0SquaredInterval, texts.sigma0Interval, texts.power, texts.powerRatio],
+                   ['0,05', '0,02558', '[0,9992; 1,3860]', '[0,9996; 1,1773]', '1,000', '2']);
+  assert.deepEqual([texts.wCritical, texts.tauCritical, texts.lambda0, texts.sqrtLambda0], ['3,2905', '1,9585', '17,0746', '4,1321']);
+  // Two-sided: the lower critical value as well.
+  const twoSided = { ...oneSided, form: 'two_sided', lower: { t: 328.58, varianceRatio: 328.58 / 288, deviationRatio: Math.sqrt(328.58 / 288) } };
+  assert.deepEqual(globalTestTexts(twoSided).scales.t, { statistic: '336,6400', lower: '328,5800', upper: '328,5804' });
+  assert.equal(globalTestTexts({ ...oneSided, degrees: 1, tauCritical: NaN }).tauCritical, '— (r = 1)');
+  assert.equal(globalTestTexts({ ...oneSided, power: NaN, powerRatio: NaN }).power, '');
+});
+
+test('the result as text, for the clipboard', () => {
+  const report = globalTestReport(oneSided, 'https://example.org/#alfa=0,05&graus=288&vtpv=336,64&forma=unilateral');
+  assert.equal(report, [
+    'Teste global do ajustamento, unilateral (cauda superior), alfa = 0,05',
+    "r = 288 graus de liberdade; s0² = 1,168888889; v'Pv = 336,64; σ0² = 1",
+    "T = v'Pv/σ0²: estatística 336,6400; crítico inferior —; crítico superior 328,5804",
+    's0²/σ0²: estatística 1,1689; crítico inferior —; crítico superior 1,1409',
+    's0/σ0: estatística 1,0812; crítico inferior —; crítico superior 1,0681',
+    'Decisão: rejeitado acima',
+    'Valor-p (cauda superior): 0,02558',
+    'Intervalo de confiança de σ0² ao nível 1 − alfa: [0,9992; 1,3860]',
+    'Intervalo de confiança de σ0 ao nível 1 − alfa: [0,9996; 1,1773]',
+    'Poder do teste se o fator de variância for k·σ0², k = 2: 1,000',
+    'Testes locais (alfa0 = 0,001, beta0 = 0,8): w de Baarda |w| > 3,2905; τ de Pope |τ| > 1,9585; λ0 = 17,0746; raiz de λ0 = 4,1321',
+    'https://example.org/#alfa=0,05&graus=288&vtpv=336,64&forma=unilateral',
+    '',
+  ].join('\n'));
+  // Accepted: no local tests; no k: no power; Baarda's heading with its computed alfa.
+  const accepted = globalTestReport({ ...oneSided, form: 'baarda', alpha: 0.04043, decision: 'accepted', power: NaN, powerRatio: NaN });
+  assert.match(accepted, /^Teste global do ajustamento, método B de Baarda: alfa0 = 0,001 e beta0 = 0,8 dão λ0 = 17,0746 e alfa = 0,04043$/m);
+  assert.doesNotMatch(accepted, /Testes locais|Poder/);
 });

@@ -119,7 +119,7 @@ function picture(page) {
       yTicks: ticks('eixo-y'),
       xAxis: box('.eixo-x > line'),
       yAxis: box('.eixo-y > line'),
-      lower: box('line.critico.inferior').left,
+      lower: svg.querySelector('line.critico.inferior') ? box('line.critico.inferior').left : null,
       upper: box('line.critico.superior').left,
       statistic: box('line.estatistica').left,
       labels: [...svg.querySelectorAll('text.critico, text.estatistica')].map((text) => text.textContent),
@@ -128,7 +128,7 @@ function picture(page) {
         return { left, right };
       }),
       picture: (({ left, right }) => ({ left, right }))(svg.getBoundingClientRect()),
-      lowerTail: box('.cauda.inferior'),
+      lowerTail: svg.querySelector('.cauda.inferior').getAttribute('d') ? box('.cauda.inferior') : null,
       upperTail: box('.cauda.superior'),
       curve,
       title: svg.querySelector('title').textContent,
@@ -159,9 +159,24 @@ function density(x, n) {
 // The picture against the values shown: marks and tails where the x axis' ticks put those
 // values, the curve across the whole axis and, for 3 degrees or more, highest at the mode n - 2
 // (at the density's height on the y axis, where a density is given).
-async function checkPicture(page, shown, degrees, peakDensity) {
+// The picture of the statistic and critical values shown; for a one-sided form (oneSided) the
+// upper critical value alone, for another scale than T the peak at peakAt.
+async function checkPicture(page, shown, degrees, peakDensity, { oneSided = false, peakAt = degrees - 2 } = {}) {
   const drawn = await picture(page);
   const x = axisMapping(drawn.xTicks, 'x');
+  if (oneSided) {
+    near(drawn.upper, x(number(shown.upper)), 'upper critical value');
+    near(drawn.statistic, x(number(shown.statistic)), 'statistic');
+    assert.deepEqual(drawn.labels, [shown.upper, `estatística ${shown.statistic}`]);
+    assert.equal(drawn.lowerTail, null, 'a lower tail in a one-sided test');
+    near(drawn.upperTail.left, x(number(shown.upper)), 'upper tail, left end');
+    near(drawn.upperTail.right, drawn.xAxis.right, 'upper tail, right end');
+    if (degrees >= 3) {
+      const peak = drawn.curve.reduce((highest, point) => (point.y < highest.y ? point : highest));
+      near(peak.x, x(peakAt), 'the curve\'s peak');
+    }
+    return drawn;
+  }
   near(drawn.lower, x(number(shown.lower)), 'lower critical value');
   near(drawn.upper, x(number(shown.upper)), 'upper critical value');
   near(drawn.statistic, x(number(shown.statistic)), 'statistic');
@@ -188,7 +203,7 @@ async function checkPicture(page, shown, degrees, peakDensity) {
   assert.ok(curve.every((point) => point.y <= drawn.xAxis.top + 0.5), 'the curve never goes below the x axis');
   if (degrees >= 3) {
     const peak = curve.reduce((highest, point) => (point.y < highest.y ? point : highest));
-    near(peak.x, x(degrees - 2), 'the curve\'s peak');
+    near(peak.x, x(peakAt), 'the curve\'s peak');
     if (peakDensity !== undefined) near(peak.y, axisMapping(drawn.yTicks, 'y')(peakDensity), 'the peak\'s height');
   }
   assert.match(drawn.title, new RegExp(`${degrees} graus? de liberdade`));
@@ -210,7 +225,12 @@ for (const size of widths) {
     assert.match(await page.$eval('#teste-situacao', (line) => line.textContent), /^Preencha os graus de liberdade e o fator de variância a posteriori\.$/);
     assert.equal(await page.$$eval('[aria-invalid="true"]', (marked) => marked.length), 0, 'nothing typed yet, nothing marked');
     assert.deepEqual(fields.map(({ name, inputmode, value }) => [name, inputmode, value]),
-                     [['alfa', 'decimal', '0,05'], ['graus', 'numeric', ''], ['s0_posteriori', 'decimal', ''], ['s0_priori', 'decimal', '1']]);
+                     [['alfa', 'decimal', '0,05'], ['graus', 'numeric', ''], ['s0_posteriori', 'decimal', ''], ['s0_priori', 'decimal', ''],
+                      ['observacoes', 'numeric', ''], ['incognitas', 'numeric', ''], ['defeito', 'numeric', ''],
+                      ['desvio_posteriori', 'decimal', ''], ['vtpv', 'decimal', ''], ['desvio_priori', 'decimal', ''],
+                      ['alfa0', 'decimal', '0,001'], ['beta0', 'decimal', '0,80'], ['potencia', 'decimal', '2']]);
+    assert.deepEqual(await page.$$eval('#teste-campos select', (selects) => selects.map((select) => [select.name, select.value])),
+                     [['forma', 'bilateral'], ['escala', 't']]);
     assert.ok(fields.every((field) => field.labelShown && field.label.length > 0));
 
     // The panel beside the console on a wide screen, above it on a narrow one.
@@ -287,6 +307,52 @@ test('the picture for 1 and for 10000 degrees of freedom, and for a statistic fa
   await page.close();
 });
 
+// At a phone's width the picture's words keep apart: the x axis' labels do not touch, the
+// statistic's label is not crossed by a critical value's line, and nothing makes the page wider
+// than the screen.
+const crowdedPictures = [
+  { typed: ['0,05', '100000', '1,01', '1'], what: '100000 degrees, the statistic beyond the upper value' },
+  { typed: ['0,05', '100000', '1,0085', '1'], what: '100000 degrees, the statistic beside the upper value' },
+  { typed: ['0,05', '10', '2,1', '1'], what: '10 degrees, the statistic just past the upper value' },
+  { typed: ['0,05', '10', '0,3', '1'], what: '10 degrees, the statistic just below the lower value' },
+];
+test('at 390 px the picture\'s labels keep apart', async () => {
+  const { page, errors } = await openPage(widths[0]);
+  for (const { typed, what } of crowdedPictures) {
+    await fill(page, typed);
+    await results(page);
+    const drawn = await page.evaluate(() => {
+      const svg = document.getElementById('teste-grafico');
+      const span = (element) => { const r = element.getBoundingClientRect(); return { left: r.left, right: r.right }; };
+      return {
+        ticks: [...svg.querySelectorAll('.eixo-x .marca text')].map(span),
+        statistic: (({ left, right, bottom }) => ({ left, right, bottom }))(svg.querySelector('text.estatistica').getBoundingClientRect()),
+        lines: [...svg.querySelectorAll('line.critico')].map((line) => {
+          const { left, top } = line.getBoundingClientRect();
+          return { x: left, top };
+        }),
+        picture: span(svg),
+        pageWidth: document.documentElement.scrollWidth,
+        screenWidth: window.innerWidth,
+      };
+    });
+    for (let i = 1; i < drawn.ticks.length; ++i) {
+      assert.ok(drawn.ticks[i].left - drawn.ticks[i - 1].right >= 4,
+                `${what}: x labels ${i - 1} and ${i} touch (${JSON.stringify(drawn.ticks)})`);
+    }
+    for (const tick of drawn.ticks) {
+      assert.ok(tick.left >= drawn.picture.left - 0.5 && tick.right <= drawn.picture.right + 0.5, `${what}: an x label outside the picture`);
+    }
+    for (const line of drawn.lines) {
+      assert.ok(line.x < drawn.statistic.left - 1 || line.x > drawn.statistic.right + 1 || line.top >= drawn.statistic.bottom,
+                `${what}: a critical line ${JSON.stringify(line)} crosses the statistic's label ${JSON.stringify(drawn.statistic)}`);
+    }
+    assert.ok(drawn.pageWidth <= drawn.screenWidth, `${what}: the page is ${drawn.pageWidth} px wide`);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('the address reproduces the test', async () => {
   const { page, errors } = await openPage(widths[1]);
   await fill(page, ['0,05', '10', '1,8', '1']);
@@ -354,10 +420,15 @@ test('messages beside the fields', async () => {
     }
   }
   // An empty field is one still to fill: nothing computed, the field named, no fault marked.
+  // With no a-priori factor, σ0 = 1 (as the command line takes it).
+  await typeInto(page, 's0_priori', '2');
+  await page.waitForFunction(() => document.getElementById('estatistica').textContent === '9,0000', { timeout: 15000 });
   await typeInto(page, 's0_priori', '');
-  await page.waitForFunction(() => /Preencha o fator de variância a priori\./.test(document.getElementById('teste-situacao').textContent), { timeout: 15000 });
-  assert.deepEqual(await state('s0_priori'), { invalid: null, notice: '', noticeShown: false, computed: 'incompleto',
-                                               valuesHidden: true, pictureHidden: true });
+  await page.waitForFunction(() => document.getElementById('estatistica').textContent === '18,0000', { timeout: 15000 });
+  assert.deepEqual(await state('s0_priori'), { invalid: null, notice: '', noticeShown: false, computed: 'calculado',
+                                               valuesHidden: false, pictureHidden: false });
+  await typeInto(page, 'graus', '');
+  await page.waitForFunction(() => /^Preencha os graus de liberdade\.$/.test(document.getElementById('teste-situacao').textContent), { timeout: 15000 });
   await typeInto(page, 'graus', '10');
   await typeInto(page, 's0_priori', '1');
   await results(page);
@@ -420,7 +491,7 @@ test('the panel without the program', async () => {
   await page.waitForFunction(() => /não carregou/.test(document.getElementById('teste-situacao').textContent), { timeout: 15000 });
   assert.equal(await page.$eval('#teste', (panel) => panel.dataset.estado), 'incompleto');
   assert.equal(await page.$eval('#teste-grafico', (svg) => svg.getBoundingClientRect().height), 0);
-  assert.deepEqual(errors.filter((error) => !/quiquadrado\.wasm|WebAssembly|magic word/i.test(error)), []);
+  assert.deepEqual(errors.filter((error) => !/quiquadrado\.wasm|calculator\.wasm|WebAssembly|magic word|404/i.test(error)), []);
   await context.close();
 });
 
@@ -458,4 +529,224 @@ test('the panel in the single file and offline', async () => {
   await page.goto(served + example);
   assert.deepEqual(shownOf(await results(page)), expected);
   await context.close();
+});
+
+// Every form from the address. The values are python3-mpmath's: the chi-square quantiles and
+// tails (the regularized incomplete gamma function), the noncentral tail of Baarda's B-method (its
+// Poisson mixture), the normal quantiles of λ0 = (z(1 − alfa0/2) + z(beta0))² and Pope's τ
+// (√(r · x), x the beta(1/2, (r − 1)/2) quantile with alfa above it).
+const formCases = [
+  { hash: '#alfa=0,05&graus=288&vtpv=336,64&forma=unilateral', decision: 'rejected_above', oneSided: true,
+    scales: { t: ['336,6400', '—', '328,5804'], razao: ['1,1689', '—', '1,1409'], desvio: ['1,0812', '—', '1,0681'] },
+    p: '0,02558', pName: 'Valor-p (cauda superior)', variance: '[0,9992; 1,3860]', deviation: '[0,9996; 1,1773]', power: '1,000',
+    local: ['3,2905', '1,9585', '17,0746', '4,1321'], words: /acima do valor crítico superior 328,5804/ },
+  { hash: '#alfa=0,05&graus=288&vtpv=336,64&forma=unilateral&escala=razao', decision: 'rejected_above', oneSided: true, escala: 'razao',
+    scales: { t: ['336,6400', '—', '328,5804'], razao: ['1,1689', '—', '1,1409'], desvio: ['1,0812', '—', '1,0681'] },
+    p: '0,02558', words: /a estatística 1,1689 fica acima do valor crítico superior 1,1409/ },
+  { hash: '#graus=10&s0_posteriori=1,8&forma=baarda', decision: 'accepted', oneSided: true,
+    scales: { t: ['18,0000', '—', '18,9871'], razao: ['1,8000', '—', '1,8987'], desvio: ['1,3416', '—', '1,3779'] },
+    p: '0,05496', variance: '[0,8519; 5,8677]', power: '0,4860', heading: /λ0 = 17,0746 e alfa = 0,04043/,
+    words: /a estatística 18,0000 não passa do valor crítico 18,9871/ },
+  { hash: '#alfa=0,05&observacoes=120&incognitas=40&desvio_posteriori=1,2&desvio_priori=1,1', decision: 'accepted',
+    scales: { t: ['95,2066', '57,1532', '106,6286'], razao: ['1,1901', '0,7144', '1,3329'], desvio: ['1,0909', '0,8452', '1,1545'] },
+    p: '0,2358', pName: 'Valor-p', variance: '[1,0804; 2,0156]', deviation: '[1,0394; 1,4197]', power: '0,9906',
+    words: /entre os valores críticos 57,1532 e 106,6286/ },
+  { hash: '#alfa=0,05&observacoes=120&incognitas=40&desvio_posteriori=1,2&desvio_priori=1,1&escala=desvio', decision: 'accepted',
+    escala: 'desvio', scales: { desvio: ['1,0909', '0,8452', '1,1545'] }, words: /entre os valores críticos 0,8452 e 1,1545/ },
+  { hash: '#alfa=0,05&graus=10&s0_posteriori=2,5&s0_priori=1', decision: 'rejected_above',
+    scales: { t: ['25,0000', '3,2470', '20,4832'] }, local: ['3,2905', '1,9039', '17,0746', '4,1321'] },
+];
+
+async function allResults(page) {
+  await page.waitForFunction(() => document.getElementById('teste').dataset.estado === 'calculado', { timeout: 15000 });
+  return page.evaluate(() => {
+    const text = (id) => document.getElementById(id).textContent;
+    const shown = (id) => document.getElementById(id).getBoundingClientRect().height > 0;
+    const scales = {};
+    for (const [key, suffix] of [['t', ''], ['razao', '-razao'], ['desvio', '-desvio']]) {
+      scales[key] = [text(`estatistica${suffix}`), text(`critico-inferior${suffix}`), text(`critico-superior${suffix}`)];
+    }
+    return {
+      scales, p: text('valor-p'), pName: text('valor-p-nome'), variance: text('intervalo-variancia'),
+      deviation: text('intervalo-desvio'), power: text('poder'), heading: text('teste-cabecalho'),
+      sentence: text('teste-decisao'), decision: document.getElementById('teste-decisao').dataset.decisao,
+      local: shown('testes-locais') ? ['w-critico', 'tau-critico', 'lambda0', 'raiz-lambda0'].map(text) : null,
+      actions: shown('copiar') && shown('compartilhar'),
+    };
+  });
+}
+
+test('every form from the address: the three scales, the intervals, the power and the local tests', async () => {
+  const { page, errors } = await openPage(widths[1]);
+  for (const expected of formCases) {
+    await page.evaluate((hash) => { location.hash = hash; }, expected.hash);
+    await page.waitForFunction((hash) => location.hash === hash, {}, expected.hash);
+    // The panel follows the address at once: wait for this case's own statistic.
+    const first = Object.entries(expected.scales)[0];
+    await page.waitForFunction(([key, value]) => document.getElementById(`estatistica${key === 't' ? '' : `-${key}`}`).textContent === value,
+                               { timeout: 15000 }, [first[0], first[1][0]]);
+    const shown = await allResults(page);
+    const what = expected.hash;
+    assert.equal(shown.decision, expected.decision, what);
+    for (const [key, values] of Object.entries(expected.scales)) assert.deepEqual(shown.scales[key], values, `${what}: ${key}`);
+    for (const key of ['p', 'pName', 'variance', 'deviation', 'power']) {
+      if (expected[key] !== undefined) assert.equal(shown[key], expected[key], `${what}: ${key}`);
+    }
+    if (expected.heading) assert.match(shown.heading, expected.heading, what);
+    if (expected.words) assert.match(shown.sentence, expected.words, what);
+    if (expected.decision === 'accepted') assert.equal(shown.local, null, `${what}: the local tests shown after an acceptance`);
+    else if (expected.local) assert.deepEqual(shown.local, expected.local, what);
+    assert.ok(shown.actions, `${what}: no buttons`);
+    const key = expected.escala || 't';
+    const [statistic, lower, upper] = expected.scales[key];
+    const degrees = { '#alfa=0,05&graus=288': 288, '#graus=10&': 10, '#alfa=0,05&observacoes': 80, '#alfa=0,05&graus=10&': 10 };
+    const r = Object.entries(degrees).find(([start]) => expected.hash.startsWith(start))[1];
+    const peakAt = { t: r - 2, razao: (r - 2) / r, desvio: Math.sqrt((r - 1) / r) }[key];  // the density of s0/σ0, ∝ y^(r−1) exp(−r y²/2), peaks at √((r − 1)/r)
+    const drawn = await checkPicture(page, { statistic, lower, upper }, r, undefined, { oneSided: expected.oneSided, peakAt });
+    if (key !== 't') assert.match(drawn.title, new RegExp(key === 'razao' ? 's0²/σ0²' : 's0/σ0'));
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('refusals show their reason, beside the field they are about or above the results', async () => {
+  const { page, errors } = await openPage(widths[0]);
+  const cases = [
+    { hash: '#alfa=0,05&graus=10&s0_posteriori=1&vtpv=10', situation: /Informe exatamente um entre s0, s0² e v'Pv\./ },
+    { hash: '#alfa=0,05&graus=10&s0_posteriori=1&s0_priori=1&desvio_priori=1', situation: /Informe no máximo um entre σ0 e σ0²\./ },
+    { hash: '#alfa=0,05&observacoes=10&incognitas=12&s0_posteriori=1', field: 'observacoes', reason: /n − u \+ d maior ou igual a 1/ },
+    { hash: '#alfa=0,05&graus=10&s0_posteriori=1&potencia=-1', field: 'potencia', reason: /razão k do poder/ },
+    { hash: '#graus=10&s0_posteriori=1&forma=baarda&alfa0=2', field: 'alfa0', reason: /alfa0/ },
+    { hash: '#graus=10&s0_posteriori=1&forma=baarda&beta0=1', field: 'beta0', reason: /beta0/ },
+    { hash: '#alfa=0,05&graus=10&desvio_posteriori=-1', field: 'desvio_posteriori', reason: /a posteriori deve ser um número positivo/ },
+    { hash: '#alfa=0,05&graus=10&vtpv=5&desvio_priori=0', field: 'desvio_priori', reason: /a priori deve ser um número positivo/ },
+  ];
+  for (const { hash, situation, field, reason } of cases) {
+    await page.evaluate(() => { location.hash = 'alfa=0,05&graus=10&s0_posteriori=2,5'; });
+    await page.waitForFunction(() => document.getElementById('estatistica').textContent === '25,0000'
+                                     && document.getElementById('teste').dataset.estado === 'calculado', { timeout: 15000 });
+    await page.evaluate((to) => { location.hash = to; }, hash);
+    await page.waitForFunction(() => document.getElementById('teste').dataset.estado === 'incompleto', { timeout: 15000 });
+    const shown = await page.evaluate((name) => ({
+      situation: document.getElementById('teste-situacao').textContent,
+      notice: name ? document.getElementById(`${name}-aviso`).textContent : '',
+      invalid: name ? document.getElementById(name).getAttribute('aria-invalid') : null,
+      marked: [...document.querySelectorAll('[aria-invalid="true"]')].map((input) => input.name),
+      hidden: ['teste-valores', 'teste-decisao', 'testes-locais', 'teste-acoes']
+        .every((id) => document.getElementById(id).getBoundingClientRect().height === 0),
+    }), field);
+    if (field) {
+      assert.match(shown.notice, reason, hash);
+      assert.deepEqual(shown.marked, [field], hash);
+    } else {
+      assert.match(shown.situation, situation, hash);
+      assert.deepEqual(shown.marked, [], hash);
+    }
+    assert.ok(shown.hidden, `${hash}: a result left shown`);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the address keeps every field', async () => {
+  const { page, errors } = await openPage(widths[1]);
+  const typed = { alfa: '0,01', graus: '', s0_posteriori: '', s0_priori: '', observacoes: '50', incognitas: '12', defeito: '3',
+                  desvio_posteriori: '', vtpv: '61,5', desvio_priori: '1,1', alfa0: '0,01', beta0: '0,9', potencia: '1,5' };
+  for (const [name, text] of Object.entries(typed)) await typeInto(page, name, text);
+  await page.select('select[name="forma"]', 'unilateral');
+  await page.select('select[name="escala"]', 'desvio');
+  const before = await allResults(page);
+  const link = await page.evaluate(() => location.href);
+  for (const [name, text] of Object.entries(typed)) {
+    if (text !== '') assert.ok(link.includes(`${name}=${text}`), `${name} not in ${link}`);
+  }
+  assert.match(link, /forma=unilateral/);
+  assert.match(link, /escala=desvio/);
+  const fields = (shownPage) => shownPage.evaluate(() => Object.fromEntries(
+    [...document.querySelectorAll('#teste-campos input, #teste-campos select')].map((input) => [input.name, input.value])));
+  const typedFields = await fields(page);
+  await page.close();
+
+  const again = await browser.newPage();
+  await again.setViewport(widths[1]);
+  await again.goto(link);
+  assert.deepEqual(await allResults(again), before);
+  assert.deepEqual(await fields(again), typedFields);
+  assert.equal(typedFields.forma, 'unilateral');
+  // r = 50 − 12 + 3 = 41, v'Pv = 61,5, σ0² = 1,21: T = 50,8264 (one-sided at alfa 0,01).
+  assert.equal(before.scales.t[0], '50,8264');
+  // A link without the new fields gives their defaults back, whatever was typed before.
+  await again.evaluate(() => { location.hash = 'alfa=0,05&graus=10&s0_posteriori=1,8&s0_priori=1'; });
+  await again.waitForFunction(() => document.getElementById('estatistica').textContent === '18,0000', { timeout: 15000 });
+  const reset = await fields(again);
+  assert.deepEqual([reset.forma, reset.escala, reset.vtpv, reset.alfa0, reset.beta0, reset.potencia, reset.observacoes],
+                   ['bilateral', 't', '', '0,001', '0,80', '2', '']);
+  await again.close();
+  assert.deepEqual(errors, []);
+});
+
+test('"Copiar resultado" puts the result on the clipboard, "Compartilhar" shares it or copies the link', async () => {
+  const context = await browser.createBrowserContext();
+  await context.overridePermissions(new URL(address).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await context.newPage();
+  const errors = await watchErrors(page);
+  await page.setViewport(widths[0]);
+  await page.goto(`${address}#alfa=0,05&graus=288&vtpv=336,64&forma=unilateral`);
+  await allResults(page);
+  const link = await page.evaluate(() => location.href);
+  const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+  const status = () => page.$eval('#teste-acoes-aviso', (node) => node.textContent);
+
+  await page.evaluate(() => navigator.clipboard.writeText('antes'));
+  await page.click('#copiar');
+  await page.waitForFunction(() => document.getElementById('teste-acoes-aviso').textContent !== '', { timeout: 5000 });
+  assert.equal(await status(), 'Resultado copiado.');
+  const copied = await clipboard();
+  for (const line of [/^Teste global do ajustamento, unilateral \(cauda superior\), alfa = 0,05$/m,
+                      /^r = 288 graus de liberdade; s0² = 1,168888889; v'Pv = 336,64; σ0² = 1$/m,
+                      /^T = v'Pv\/σ0²: estatística 336,6400; crítico inferior —; crítico superior 328,5804$/m,
+                      /^s0²\/σ0²: estatística 1,1689; crítico inferior —; crítico superior 1,1409$/m,
+                      /^Decisão: rejeitado acima$/m, /^Valor-p \(cauda superior\): 0,02558$/m,
+                      /^Intervalo de confiança de σ0² ao nível 1 − alfa: \[0,9992; 1,3860\]$/m,
+                      /w de Baarda \|w\| > 3,2905; τ de Pope \|τ\| > 1,9585; λ0 = 17,0746; raiz de λ0 = 4,1321$/m]) {
+    assert.match(copied, line);
+  }
+  assert.ok(copied.trimEnd().endsWith(link), copied);
+
+  // Without navigator.share (a desktop browser), the link.
+  await page.evaluate(() => { Object.defineProperty(navigator, 'share', { value: undefined, configurable: true }); });
+  await page.evaluate(() => navigator.clipboard.writeText('antes'));
+  await page.click('#compartilhar');
+  await page.waitForFunction(() => document.getElementById('teste-acoes-aviso').textContent === 'Link copiado.', { timeout: 5000 });
+  assert.equal(await clipboard(), link);
+
+  // With it (a phone), what it is given.
+  await page.evaluate(() => {
+    window.shared = null;
+    Object.defineProperty(navigator, 'share', { value: (data) => { window.shared = data; return Promise.resolve(); }, configurable: true });
+  });
+  await page.click('#compartilhar');
+  await page.waitForFunction(() => window.shared !== null, { timeout: 5000 });
+  const shared = await page.evaluate(() => window.shared);
+  assert.equal(shared.url, link);
+  assert.match(shared.text, /^Decisão: rejeitado acima$/m);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the F-test of two adjustments', async () => {
+  const { page, errors } = await openPage(widths[0]);
+  await page.click('#teste-f summary');
+  for (const [name, text] of [['f_s1', '2'], ['f_graus1', '10'], ['f_s2', '1'], ['f_graus2', '20']]) await typeInto(page, name, text);
+  await page.waitForFunction(() => document.getElementById('teste-f-resultado').dataset.decisao !== undefined, { timeout: 15000 });
+  // python3-mpmath: the F quantiles and tails by the regularized incomplete beta function.
+  const text = await page.$eval('#teste-f-resultado', (node) => node.textContent);
+  assert.match(text, /F = s1²\/s2² = 2,0000; valores críticos F\(alfa\/2; 10, 20\) = 0,2925 e F\(1 − alfa\/2; 10, 20\) = 2,7737/);
+  assert.match(text, /Decisão: aceito; valor-p 0,1796\./);
+  await typeInto(page, 'f_s1', '0');
+  await page.waitForFunction(() => /primeiro ajustamento deve ser um número positivo/.test(document.getElementById('teste-f-resultado').textContent), { timeout: 15000 });
+  await typeInto(page, 'f_s1', '3');
+  await page.waitForFunction(() => document.getElementById('teste-f-resultado').dataset.decisao === 'rejected_above', { timeout: 15000 });
+  assert.deepEqual(errors, []);
+  await page.close();
 });

@@ -5,8 +5,8 @@
 // scrolled for it: the button is seen where the reader is (index.html keeps it in the window's
 // corner where the page scrolls), and the final screen stays in view. What the program
 // writes is also told, as plain text, to a polite live region for screen readers, and what its
-// boxes ask to a polite status. A program that cannot be loaded is said in an alert, with what to
-// do instead.
+// boxes ask to a polite status, their answers offered as the page's own buttons. A program
+// that cannot be loaded is said in an alert, with what to do instead.
 'use strict';
 
 (function () {
@@ -49,8 +49,12 @@
   // Every record of the program's screen is 86 columns at most, and takes one row when the
   // console is at least that wide. The font is 16 px where 86 columns of it fit the container;
   // where they do not, it is the largest (in quarter pixels) at which they fit, down to 12 px, the
-  // smallest that stays legible on a phone; below that (a phone held upright) the console keeps
-  // 86 columns of 12 px and its container scrolls sideways. The rows fill the container's height.
+  // smallest that stays legible on a phone. Narrower still (a phone held upright), the console
+  // keeps 12 px and is given the columns that fit, fewer than 86: the program then fits its
+  // screen to them as it does in a small terminal (src/terminal/fitting.hpp), each value kept
+  // beside its label, and the result is read without sliding the console sideways. (A font
+  // small enough for 86 columns there would be about 7 px.) The rows fill the container's
+  // height.
   const fontFamily = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';
   const fontSize = 16;
   const smallestFontSize = 12;
@@ -70,13 +74,16 @@
     return size;
   }
 
+  // The cursor blinks, unless the system asks for less motion; followed when that changes.
+  const lessMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
   const terminal = new Terminal({
     fontFamily,
     fontSize: likelyFontSize(),
-    cursorBlink: true,
+    cursorBlink: !lessMotion.matches,
     scrollback: 1000,
     theme: { background: '#000000', foreground: '#ffffff' },
   });
+  lessMotion.addEventListener('change', () => { terminal.options.cursorBlink = !lessMotion.matches; });
   const fit = new FitAddon.FitAddon();
   terminal.loadAddon(fit);
   terminal.open(container);
@@ -97,8 +104,14 @@
     terminal.options.screenReaderMode = true;
     const accessible = terminal.element.querySelector('.xterm-accessibility-tree');
     if (accessible) accessible.setAttribute('aria-label', 'Linhas do console');
+    // Quietened, its text would still be read when browsing: the repainted cells run together
+    // there, a value and the next row's first digit as one number ("3.2471"). The transcript
+    // has the same text, a record to a paragraph, so the region is left out of the tree.
     const announcer = terminal.element.querySelector('.xterm-accessibility .live-region');
-    if (announcer) announcer.setAttribute('aria-live', 'off');
+    if (announcer) {
+      announcer.setAttribute('aria-live', 'off');
+      announcer.setAttribute('aria-hidden', 'true');
+    }
   }
 
   // The console's font and size for its container as it is now. The size measured is checked on
@@ -120,8 +133,7 @@
     }
     if (!proposed) return;
     fittedTo = containerSize;
-    const shown = Math.max(widestRecord, proposed.cols);
-    if (shown !== terminal.cols || proposed.rows !== terminal.rows) terminal.resize(shown, proposed.rows);
+    if (proposed.cols !== terminal.cols || proposed.rows !== terminal.rows) terminal.resize(proposed.cols, proposed.rows);
   }
   fitConsole();
   new ResizeObserver(() => fitConsole()).observe(container);
@@ -151,6 +163,39 @@
   terminal.onData((data) => { if (program) program.type(data); });
   terminal.onResize(() => { if (program) program.resized(); });
 
+  // A box's answers as the page's own buttons, large enough for a finger (the box's are a
+  // row of the console's font): shown while a box waits, from what the program announces,
+  // "title: message [Yes] [No]". A button types its answer's first letter, which the box takes
+  // for it (y, n, o); the hint that closes the final screen takes any key, here Enter. Hidden
+  // when answered from them, and in any case replaced by what is asked next, or at the run's end.
+  const answers = document.getElementById('answers');
+  function ask(text) {
+    asked.textContent = text;
+    const named = [...text.matchAll(/\[([^\]]+)\]/g)].map((match) => ({ label: match[1], key: match[1][0].toLowerCase() }));
+    const offered = named.length > 0 ? named : [{ label: 'Fechar', key: '\r' }];
+    answers.replaceChildren(...offered.map(({ label, key }) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      // Pressed with a pointer, it leaves the focus where it was (the console's input), and a
+      // phone's keyboard closed; pressed from the keyboard, it gives the focus back to the console.
+      button.addEventListener('mousedown', (event) => event.preventDefault());
+      button.addEventListener('click', () => {
+        const fromKeyboard = document.activeElement === button;
+        answered();
+        if (fromKeyboard) terminal.focus();
+        if (program) program.type(key);
+      });
+      return button;
+    }));
+    answers.hidden = false;
+  }
+  function answered() {
+    asked.textContent = '';
+    answers.hidden = true;
+    answers.replaceChildren();
+  }
+
   const again = document.getElementById('again');  // shown once a run has ended
   // The focus to "Executar de novo", the page left where it is.
   const toAgain = () => again.focus({ preventScroll: true });
@@ -178,7 +223,7 @@
     terminal.reset();
     transcript.replaceChildren();
     openRow = null;
-    asked.textContent = '';
+    answered();
     terminal.focus();
     let status;
     try {
@@ -189,7 +234,7 @@
         columns: () => terminal.cols,
         rows: () => terminal.rows,
         transcript: tell,
-        announce: (text) => { asked.textContent = text; },
+        announce: ask,
       });
       status = await program.run();
     } catch (error) {
@@ -203,6 +248,7 @@
       status = -1;
     }
     program = null;
+    answered();  // nothing is asked any more: the end-of-run box was answered
     await new Promise((resolve) => terminal.write('', resolve));  // the final screen, shown
     browsableRows();
     document.body.dataset.status = String(status);  // the run's exit status, for whoever watches

@@ -168,9 +168,19 @@ const normalBuffer = (page) => page.evaluate(() => {
   return rows;
 });
 
-// Phones upright and sideways, a tablet, a desktop, and a window made narrow during the run: at
-// least 86 columns, so that each record (the result rows are 86 and 87 characters with the row's
-// end) takes one row, on the console and on the final screen.
+// The result records' "label = value" pairs ("qui quadrado =  20.483"), each of which a row of
+// the console must show whole, the value beside its label, however the rows are fitted.
+const labelledValues = (record) => [...record.matchAll(/(\S+) =\s+([0-9.]+)/g)]
+  .map((match) => ({ label: match[1], value: match[2], whole: match[0] }));
+const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&');
+const showsBesideItsLabel = (row, { label, value }) =>
+  new RegExp(`(^|\\s)${escaped(label)} =\\s+${escaped(value)}(?![0-9])`).test(row);
+
+// Phones upright and sideways, a tablet, a desktop, and a window made narrow during the run.
+// Where 86 columns of a legible font (12 px at least) fit, the console has them and each record
+// takes one row, on the console and on the final screen. Where they do not (a phone held
+// upright), the console keeps 12 px, has the columns that fit, and the program fits its screen to
+// them, as in a small terminal: nothing to slide sideways, every value beside its label.
 const viewports = [
   { width: 390, height: 844 },
   { width: 820, height: 1180 },
@@ -180,7 +190,8 @@ const viewports = [
 ];
 for (const { width, height, openedAt } of viewports) {
   const name = `${width}x${height}${openedAt ? `, narrowed from ${openedAt.width}x${openedAt.height}` : ''}`;
-  test(`at ${name} px the console has 86 columns and the result rows are whole`, async (t) => {
+  const narrow = width < 500;
+  test(`at ${name} px the console ${narrow ? 'fits its screen to its width' : 'has 86 columns'} and the result rows are whole`, async (t) => {
     const { page, errors } = await openPage(openedAt || { width, height });
     if (openedAt) {
       await page.setViewport({ width, height });
@@ -188,26 +199,33 @@ for (const { width, height, openedAt } of viewports) {
     }
     const size = await consoleSize(page);
     t.diagnostic(`${name}: ${size.columns} columns, ${size.rows} rows, font ${size.fontSize} px`);
-    assert.ok(size.columns >= 86, `${size.columns} columns`);
     assert.ok(size.fontSize <= 16 && size.fontSize >= 12, `font ${size.fontSize} px`);
     if (width >= 1100) assert.equal(size.fontSize, 16, 'the chosen font where 86 columns fit it');
-    // Once drawn at its new size, the console fits its container without sideways scrolling;
-    // where even 12 px is too wide for 86 columns (a phone held upright), the console keeps that
-    // legible size and its container, not the page, scrolls sideways.
-    const legibleFloor = width < 500;
-    if (legibleFloor) assert.equal(size.fontSize, 12, 'the smallest font, where 86 columns of it do not fit');
-    await page.waitForFunction((scrolls) => {
+    if (narrow) {
+      assert.equal(size.fontSize, 12, 'the smallest legible font, where 86 columns of it do not fit');
+      assert.ok(size.columns < 86 && size.columns >= 40, `${size.columns} columns`);
+    } else {
+      assert.ok(size.columns >= 86, `${size.columns} columns`);
+    }
+    // Once drawn at its new size, neither the console nor the page scrolls sideways.
+    await page.waitForFunction(() => {
       const container = document.getElementById('terminal');
-      const pageFits = document.documentElement.scrollWidth <= window.innerWidth;
-      return pageFits && (scrolls ? container.scrollWidth > container.clientWidth : container.scrollWidth <= container.clientWidth);
-    }, { timeout: 5000 }, legibleFloor);
+      return document.documentElement.scrollWidth <= window.innerWidth && container.scrollWidth <= container.clientWidth;
+    }, { timeout: 5000 });
 
     await typeLines(page, ['0.05', '10']);
     await waitForScreenText(page, 'Exit Window?');
     const native = nativeScreen(['0.05', '10']);
+    const records = [native.rows[18], native.rows[19]];
+    const pairs = records.flatMap(labelledValues);
+    assert.equal(pairs.length, 4, `the result records: ${records.join(' | ')}`);  // two alfa/2 = and two qui quadrado =
     const rows = await screenRows(page);
-    for (const record of [native.rows[18], native.rows[19]]) {
-      assert.ok(rows.includes(record), `no row "${record}" on the console:\n${rows.join('\n')}`);
+    if (narrow) {
+      for (const pair of pairs) {
+        assert.ok(rows.some((row) => showsBesideItsLabel(row, pair)), `no row with "${pair.whole}":\n${rows.join('\n')}`);
+      }
+    } else {
+      for (const record of records) assert.ok(rows.includes(record), `no row "${record}" on the console:\n${rows.join('\n')}`);
     }
     if (!openedAt) {
       await page.$eval('#terminal', (element) => element.scrollIntoView());  // below the test panel where narrow
@@ -216,20 +234,28 @@ for (const { width, height, openedAt } of viewports) {
     await page.keyboard.press('y');
     assert.equal(await waitForStatus(page), 0);
     const finalScreen = await normalBuffer(page);
-    for (const record of [native.rows[18], native.rows[19]]) {
-      const row = finalScreen.findIndex((line) => line.text === record);
-      assert.ok(row >= 0 && !finalScreen[row].wrapped && !(finalScreen[row + 1] || {}).wrapped,
-                `"${record}" not whole on the final screen:\n${finalScreen.map((line) => line.text).join('\n')}`);
+    const finalText = finalScreen.map((line) => line.text).join('\n');
+    if (narrow) {
+      // Written as the program fitted it: no row continues another (xterm.js wrapped none).
+      for (const pair of pairs) {
+        const row = finalScreen.findIndex((line) => showsBesideItsLabel(line.text, pair));
+        assert.ok(row >= 0 && !finalScreen[row].wrapped, `"${pair.whole}" not whole on the final screen:\n${finalText}`);
+      }
+    } else {
+      for (const record of records) {
+        const row = finalScreen.findIndex((line) => line.text === record);
+        assert.ok(row >= 0 && !finalScreen[row].wrapped && !(finalScreen[row + 1] || {}).wrapped,
+                  `"${record}" not whole on the final screen:\n${finalText}`);
+      }
     }
     assert.deepEqual(errors, []);
     await page.close();
   });
 }
 
-// On a phone held upright the console keeps 86 columns of the 12 px font, wider than the screen:
-// a finger's swipe scrolls the console sideways to the values at the end of the result rows,
-// and the page itself does not move sideways.
-test('on a phone held upright a swipe scrolls the console sideways to the results', async () => {
+// On a phone held upright (touch, 390 px) the result is in sight without a swipe: the console
+// does not scroll sideways, and the values at the end of the result rows lie within the screen.
+test('on a phone held upright the results are in sight without swiping', async () => {
   const { page, errors } = await newWatchedPage();
   await page.emulate({ viewport: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 },
                        userAgent: await browser.userAgent() });
@@ -238,28 +264,39 @@ test('on a phone held upright a swipe scrolls the console sideways to the result
   await typeLines(page, ['0.05', '10']);
   await waitForScreenText(page, 'Exit Window?');
   await page.$eval('#terminal', (element) => element.scrollIntoView());
-  const seen = () => page.$eval('#terminal', (element) => {
-    const screen = element.querySelector('.xterm-screen').getBoundingClientRect();
-    const cellWidth = screen.width / window.quiquadradoTerminal.cols;
-    return { shownUpTo: (element.scrollLeft + element.clientWidth) / cellWidth, pageScrolledSideways: window.scrollX };
-  });
-  const before = await seen();
-  assert.ok(before.shownUpTo < 86, `${before.shownUpTo} columns shown before the swipe`);
-
-  const area = await page.$eval('#terminal', (element) => {
-    const box = element.getBoundingClientRect();
-    return { y: Math.round(box.top + Math.min(box.height, 400) / 2), from: Math.round(box.right - 20), to: Math.round(box.left + 20) };
-  });
-  await page.touchscreen.touchStart(area.from, area.y);
-  for (let x = area.from - 10; x >= area.to; x -= 10) await page.touchscreen.touchMove(x, area.y);
-  await page.touchscreen.touchEnd();
-  await page.waitForFunction(() => document.getElementById('terminal').scrollLeft > 0, { timeout: 5000 });
-  const after = await seen();
-  assert.ok(after.shownUpTo >= 86, `${after.shownUpTo} columns shown after the swipe: the values at the rows' end`);
-  assert.equal(after.pageScrolledSideways, 0);
+  const values = [nativeScreen(['0.05', '10']).rows[18], nativeScreen(['0.05', '10']).rows[19]]
+    .flatMap(labelledValues).map((pair) => pair.value);
+  const seen = await page.evaluate((wanted) => {
+    const terminal = window.quiquadradoTerminal;
+    const container = document.getElementById('terminal');
+    const screen = container.querySelector('.xterm-screen').getBoundingClientRect();
+    const cellWidth = screen.width / terminal.cols;
+    const buffer = terminal.buffer.active;
+    const rightmost = {};  // where each value's last character lies on the screen, in pixels
+    for (let y = 0; y < terminal.rows; ++y) {
+      const text = buffer.getLine(buffer.viewportY + y).translateToString(true);
+      for (const value of wanted) {
+        const at = text.indexOf(value);
+        if (at >= 0) rightmost[value] = screen.left + (at + value.length) * cellWidth;
+      }
+    }
+    return { scrollsSideways: container.scrollWidth > container.clientWidth, windowWidth: window.innerWidth,
+             pageScrolledSideways: window.scrollX, rightmost };
+  }, values);
+  assert.equal(seen.scrollsSideways, false);
+  assert.equal(seen.pageScrolledSideways, 0);
+  for (const value of values) {
+    assert.ok(seen.rightmost[value] !== undefined && seen.rightmost[value] <= seen.windowWidth,
+              `${value} ends at ${seen.rightmost[value]} px, the screen at ${seen.windowWidth} px`);
+  }
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// The test panel's controls that Tab stops at, in the page's order: their ids (or names).
+const panelControls = (page) => page.$$eval('#teste input, #teste select, #teste textarea, #teste button, #teste summary, #teste a[href]',
+  (all) => all.filter((control) => !control.disabled && control.tabIndex >= 0 && control.checkVisibility())
+    .map((control) => control.id || control.getAttribute('name') || control.tagName.toLowerCase()));
 
 // The keyboard alone: the end of a run gives the focus to "Executar de novo", with a ring that
 // shows; Enter or Space there starts a fresh run, and the keys go to the console again.
@@ -293,11 +330,17 @@ for (const key of ['Enter', 'Space']) {
     await page.keyboard.press('y');
     assert.equal(await waitForStatus(page), 0);
 
-    // The Tab order is the page's order: the button, the test panel's four fields, then the console.
+    // The Tab order is the page's order: the button, the test panel's controls (its four first
+    // fields first), then the console.
     assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
-    for (const field of ['alfa', 'graus', 's0_posteriori', 's0_priori']) {
+    const controls = await panelControls(page);
+    assert.deepEqual(controls.slice(0, 4), ['alfa', 'graus', 's0_posteriori', 's0_priori']);
+    for (const control of controls) {
       await page.keyboard.press('Tab');
-      assert.equal(await page.evaluate(() => document.activeElement.name), field);
+      assert.equal(await page.evaluate(() => {
+        const focused = document.activeElement;
+        return focused.id || focused.getAttribute('name') || focused.tagName.toLowerCase();
+      }), control);
     }
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement === window.quiquadradoTerminal.textarea), true);
@@ -345,8 +388,9 @@ for (const key of ['Tab', 'Escape', 'Control+KeyC']) {
     await waitForScreenText(page, 'Exit Window?');
     await page.keyboard.press('y');
     assert.equal(await waitForStatus(page), 0);
-    // Back into the console with Tab: past the test panel's four fields.
-    for (let i = 0; i < 5; ++i) await page.keyboard.press('Tab');
+    // Back into the console with Tab: past the test panel's controls.
+    const controls = await panelControls(page);
+    for (let i = 0; i <= controls.length; ++i) await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement === window.quiquadradoTerminal.textarea), true);
     const description = await page.evaluate(() =>
       document.getElementById(window.quiquadradoTerminal.textarea.getAttribute('aria-describedby')).textContent);

@@ -163,6 +163,8 @@ const Case decimal_comma_cases[] = {
     {"0,", value(0), value(0)},
     {"0, 05", value(0), value(0)},
     {"0,,05", value(0), value(0)},
+    {"0,x5", value(0), value(0)},
+    {"5,e2", value(5), value(5)},
     {",05", null_value, null_value},
     {"-,05", fails(F6103), value(0)},
     {"0.5,5", value(0.5), fails(F6101)},

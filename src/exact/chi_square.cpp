@@ -19,13 +19,27 @@ bool valid_df(double df) { return df > 0.0 && df <= max_degrees_of_freedom; }
 // log f(x) = log((y^a e^-y / Gamma(a)) / (2y)), y = x/2, a = df/2, for x > 0.
 DoubleDouble log_density(double x, double a) { return log_gamma_prefactor(a, x / 2.0) + -log_double_double(x); }
 
-// Where the search starts: the Wilson-Hilferty cube of the normal deviate where it is positive and
-// the degrees of freedom are not few; else the first term of the tail's expansion at its end.
+// Where the search starts: far in the upper tail, the root of the tail's asymptotic form; else the
+// Wilson-Hilferty cube of the normal deviate where it is positive and the degrees of freedom are
+// not few; else the first term of the tail's expansion at its end.
 double quantile_guess(const QuantileTarget& target, double df) {
   const double a = df / 2.0;
   const double z = normal_upper_quantile(target.log_tail);
   const double h = 2.0 / (9.0 * df);
   const double root = 1.0 - h + (target.upper ? z : -z) * std::sqrt(h);
+  if (target.upper && -target.log_tail > 5.0 * a + 10.0) {
+    // Far in the upper tail (y beyond 5a + 10), where Wilson-Hilferty is rough (30% off at df 10
+    // and 1e-100): y from the tail's asymptotic form log Q = -y + (a - 1) log y - log Gamma(a) +
+    // log(1 + (a - 1)/y + (a - 1)(a - 2)/y^2 + ...), by a few fixed-point steps (each shrinks the
+    // error by (a - 1)/y or less).
+    const double log_gamma_a = log_gamma(a);
+    double y = -target.log_tail;
+    for (int step = 0; step < 4; ++step) {
+      const double u = (a - 1.0) / y;
+      y = (a - 1.0) * logarithm(y) - log_gamma_a + log_one_plus(u + u * (a - 2.0) / y) - target.log_tail;
+    }
+    return 2.0 * y;
+  }
   if (df >= 2.0 && root > 0.1) return df * root * root * root;
   // P(X <= x) ~ (x/2)^a / Gamma(a+1) near 0; P(X > x) ~ e^(-x/2) (x/2)^(a-1) / Gamma(a) far out.
   if (!target.upper) return 2.0 * exponential((target.log_tail + log_gamma(a + 1.0)) / a);

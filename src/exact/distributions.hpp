@@ -30,7 +30,10 @@ double log_gamma(double a);
 // The regularized incomplete gamma function: P(a, y) = gamma(a, y) / Gamma(a) with lower_tail,
 // Q(a, y) without; R's pgamma(y, a) (rate 1), for 0 < a <= max_degrees_of_freedom / 2. Above
 // a = 100 and within 40% of y = a, Temme's uniform asymptotic expansion (a normal tail and ten
-// terms in 1/a, its exponent a log(y/a) - (y - a) in two doubles); elsewhere P by its power series
+// terms in 1/a, its exponent a log(y/a) - (y - a) in two doubles); for a whole or half-integer
+// a up to 15 (df up to 30), Q = e^-y times a finite sum of positive terms from y = a + 1 to 700,
+// and P by its series with the factor y^a e^-y / Gamma(a + 1) as a product from y = 1e-5 (no
+// logarithm but one in two doubles on the log scale); elsewhere P by its power series
 // below y = a + 1 (summed with compensation), Q by Legendre's continued fraction (modified Lentz)
 // above; the other tail as the complement; the factor y^a e^-y / Gamma(a) on the log scale in two
 // doubles, with a log(y/a) - (y - a) and Stirling's correction for a >= 10. Work: a few dozen
@@ -41,7 +44,8 @@ double pgamma(double y, double a, bool lower_tail = true, bool log_p = false);
 
 // The chi-square distribution with df > 0 degrees of freedom (not necessarily whole), as the gamma
 // distribution of x/2 with shape df/2; the quantile by the shared search (solve.hpp) on the
-// smaller tail's logarithm, with Halley's steps, from a Wilson-Hilferty start on qnorm's deviate
+// smaller tail's logarithm, with Halley's steps, from a Wilson-Hilferty start on qnorm's deviate,
+// or beyond log p = -(5 df/2 + 10) in the upper tail from the root of the tail's asymptotic form
 // (one to three tail evaluations). Held to 2e-14 relative on the table (df 0.5 to 1e7, x from
 // 0.01 df to 10 df, both tails and the log scale, tails down to 1e-300; quantiles for p from
 // 1e-300 to 1/2 in both tails and log p down to -1000); measured within 4.5e-15 (pchisq),
@@ -73,8 +77,11 @@ double qnorm(double p, bool lower_tail = true, bool log_p = false);
 // The regularized incomplete beta function I_x(a, b) and its inverse, for 0 < a, b <=
 // max_degrees_of_freedom: on the side of the mean the power series or Didonato and Morris's
 // continued fraction (summed backwards), the other tail as its complement, the factor
-// x^a (1-x)^b / B(a, b) on the log scale in two doubles; the quantile by the shared search on the
-// smaller tail's logarithm. Held to 2e-14 relative (reference_test.cpp), both tails, the log scale
+// x^a (1-x)^b / B(a, b) on the log scale in two doubles (log B from a table of log Gamma at
+// half-integers to 40 where the parameters are such); the quantile by the shared search on the
+// smaller tail's logarithm, with Halley's steps, from a start refined by Newton in the log-odds
+// (with a parameter 1/2, from Student's t's Cornish-Fisher start): one to four evaluations at
+// the benchmark's points. Held to 2e-14 relative (reference_test.cpp), both tails, the log scale
 // beyond 1e-308 included; measured against python3-mpmath within 1.2e-15 for a and b from 1e-3
 // to 1e7 (and from 1e-8 to 100), the quantiles within 3e-16 for a and b from 0.5 to 5e6.
 double pbeta(double x, double a, double b, bool lower_tail = true, bool log_p = false);
@@ -82,8 +89,10 @@ double qbeta(double p, double a, double b, bool lower_tail = true, bool log_p = 
 
 // Student's t distribution with df > 0 degrees of freedom (not necessarily whole), through
 // P(|T| > |x|) = I_y(df/2, 1/2), y = df/(df + x^2), with y and 1 - y = x^2/(df + x^2) both formed
-// in two doubles; the quantile searched in |x|. Held to 2e-14 relative; measured within 6e-16 (the
-// quantiles 6e-16) for df from 1 to 1e7, tails down to e^-5000 on the log scale.
+// in two doubles; the quantile searched in |x| with Halley's steps, from the Cornish-Fisher
+// expansion to df^-4 where df >= 2 and z^2 < df (one or two evaluations). Held to 2e-14
+// relative; measured within 6e-16 (the quantiles 6e-16) for df from 1 to 1e7, tails down to
+// e^-5000 on the log scale.
 double pt(double x, double df, bool lower_tail = true, bool log_p = false);
 double qt(double p, double df, bool lower_tail = true, bool log_p = false);
 

@@ -324,6 +324,76 @@ double tail(double a, const Argument& x, bool lower_tail) {
   return direct.lower == lower_tail ? value : 1.0 - value;
 }
 
+// Q(a, y) for a whole or half-integer shape up to finite_sum_limit and a + 1 <= y <= 700 as
+// e^-y S, S a finite sum of positive terms (Abramowitz and Stegun 6.5.13, and for a half-integer
+// 26.4.4 through Q(1/2, y) = erfc(sqrt y) = 2 Q_N(sqrt(2y))):
+//   Q(n, y)       = e^-y sum_{k<n} y^k / k!
+//   Q(n + 1/2, y) = e^-y (2 Q_N(sqrt(2y)) e^y + sqrt(y) sum_{k=1..n} y^(k-1) / Gamma(k + 1/2))
+// with Q_N(z) e^(z^2/2) the normal tail's scaled part (insensitive to the rounding of sqrt(2y)).
+// No logarithm, and e^-y of an exact argument: each term is rounded about k times, so that the sum
+// is within about a + 2 ulps, where the continued fraction takes a logarithm of y, log Gamma and
+// some 10 to 40 terms. Returns S, or 0 where the shape or y is outside.
+constexpr double finite_sum_limit = 15.0;
+constexpr double two_over_sqrt_pi = 0x1.20dd750429b6dp+0;  // 1/Gamma(3/2) = 1.1283791670955126
+
+bool whole_or_half(double a) { return 2.0 * a == std::floor(2.0 * a); }
+
+double finite_sum(double a, double y) {
+  if (!(a <= finite_sum_limit && y >= a + 1.0 && y <= 700.0) || !whole_or_half(a)) return 0.0;
+  if (a == std::floor(a)) {
+    double term = 1.0;
+    double sum = 1.0;
+    for (double k = 1.0; k < a; k += 1.0) {
+      term *= y / k;
+      sum += term;
+    }
+    return sum;
+  }
+  double term = two_over_sqrt_pi;  // y^(k-1) / Gamma(k + 1/2) at k = 1
+  double sum = 0.0;
+  for (double k = 1.0; k < a; k += 1.0) {
+    sum += term;
+    term *= y / (k + 0.5);
+  }
+  return 2.0 * normal_scaled_upper_tail(std::sqrt(2.0 * y)) + std::sqrt(y) * sum;
+}
+
+// P(a, y) for the same shapes and 1e-5 <= y < a + 1 by the power series of
+// log_lower_by_series, its factor y^a e^-y / Gamma(a + 1) without logarithms: e^-y of the exact y
+// times y^a / Gamma(a + 1) = prod_{k=1..a} y/k (a whole), sqrt(y) / Gamma(3/2)
+// prod_{k=1..a-1/2} y/(k + 1/2) (a half-integer), each factor rounded once (y^a stays above
+// 1e-80). Returns the value's two factors (the series' sum, S, and the rest with e^-y), or 0 for
+// both where the shape or y is outside.
+struct LowerSeries {
+  double front;
+  double sum;
+};
+
+LowerSeries lower_series_without_logs(double a, double y) {
+  if (!(a <= finite_sum_limit && y >= 1e-5 && y < a + 1.0) || !whole_or_half(a)) return {0.0, 0.0};
+  double front = 1.0;
+  if (a == std::floor(a)) {
+    for (double k = 1.0; k <= a; k += 1.0) front *= y / k;
+  } else {
+    front = two_over_sqrt_pi * std::sqrt(y);
+    for (double k = 1.0; k < a; k += 1.0) front *= y / (k + 0.5);
+  }
+  double term = 1.0;
+  double sum = 1.0;
+  double compensation = 0.0;
+  double denominator = a;
+  for (int k = 1; k <= max_terms; ++k) {
+    denominator += 1.0;
+    term *= y / denominator;
+    const double corrected = term - compensation;
+    const double next_sum = sum + corrected;
+    compensation = (next_sum - sum) - corrected;
+    sum = next_sum;
+    if (term * y < sum * epsilon * (denominator + 1.0 - y)) break;
+  }
+  return {exponential(-y) * front, sum};
+}
+
 }  // namespace
 
 double stirling_correction(double a) {
@@ -373,6 +443,28 @@ double pgamma(double y, double a, bool lower_tail, bool log_p) {
   if (y <= 0.0 || y == infinity) {
     const bool one = (y > 0.0) == lower_tail;
     return log_p ? (one ? 0.0 : -infinity) : (one ? 1.0 : 0.0);
+  }
+  if (const double sum = finite_sum(a, y); sum > 0.0) {
+    // Q = e^-y S, below e^-1.5 (y >= a + 1); P = 1 - Q. On the log scale, log Q = -y + log S with
+    // log S in two doubles (S reaches 1e16, whose logarithm in one double would be 5e-15 off).
+    if (log_p) {
+      const DoubleDouble log_upper = log_double_double(sum) + -y;
+      if (!lower_tail) return log_upper.high + log_upper.low;
+      return log_one_minus_exp(log_upper);
+    }
+    const double upper = exponential(-y) * sum;
+    return lower_tail ? 1.0 - upper : upper;
+  }
+  if (const LowerSeries series = lower_series_without_logs(a, y); series.sum > 0.0) {
+    // P = e^-y y^a / Gamma(a + 1) S; Q = 1 - P. On the log scale, the logarithm of that product
+    // (within a few ulps) in two doubles.
+    if (log_p) {
+      const DoubleDouble log_lower = log_double_double(series.front * series.sum);
+      if (lower_tail) return log_lower.high + log_lower.low;
+      return log_one_minus_exp(log_lower);
+    }
+    const double lower = series.front * series.sum;
+    return lower_tail ? lower : 1.0 - lower;
   }
   const Argument x = in_temme_range(a, y) ? Argument{{y, 0.0}, {0.0, 0.0}, {0.0, 0.0}, false} : argument(a, y);
   if (log_p) return log_tail(a, x, lower_tail);

@@ -561,12 +561,13 @@ function startTestPanel() {
   }
 
   // The calculator's module, from calculator.wasm fetched by its name (the single file answers
-  // that name from within itself); made once, when there is first something to compute.
-  let loading = false;
+  // that name from within itself); made once, when there is first something to compute. The
+  // page's table of critical values (table.js) computes with the same module: it asks for it
+  // through window.quiquadradoCalculator(), a promise of the module, rejected when it cannot be had.
+  let loading = null;  // the promise of the module, or of null when it cannot be had
   function loadProgram() {
-    if (loading) return;
-    loading = true;
-    (async () => {
+    if (loading) return loading;
+    loading = (async () => {
       if (typeof createCalculator !== 'function') throw new Error('a página não carregou calculator.js');
       const response = await fetch('calculator.wasm');
       if (!response.ok) throw new Error(`calculator.wasm: HTTP ${response.status}`);
@@ -582,11 +583,15 @@ function startTestPanel() {
     })().then((module) => {
       program = module;
       update();
+      return module;
     }, (error) => {
       unavailable = `O teste não pode ser feito: a calculadora não carregou (${error && error.message ? error.message : error}).`;
       update();
+      return null;
     });
+    return loading;
   }
+  window.quiquadradoCalculator = () => loadProgram().then((module) => module || Promise.reject(new Error(unavailable)));
 
   fromAddress();
   const changed = () => { toAddress(); update(); };

@@ -75,8 +75,7 @@ std::variant<TableResult, UsageError> compute_table(const TableRequest& request)
     for (const double alpha : request.alphas) {
       const auto values = exact::two_sided_critical_values(alpha, r);
       if (const exact::Refusal* refusal = std::get_if<exact::Refusal>(&values)) {
-        const bool about_alpha = *refusal == exact::Refusal::alpha || *refusal == exact::Refusal::alpha_unusable;
-        return UsageError{about_alpha ? "--alfa" : "--graus", std::string(exact::describe(*refusal))};
+        return critical_values_refusal(*refusal, "--alfa", "--graus");
       }
       const exact::CriticalValues& critical = std::get<exact::CriticalValues>(values);
       row.lower.push_back(on_scale(critical.lower, request.scale));

@@ -84,6 +84,12 @@ std::variant<LegacyValues, Fault> legacy_critical_values(double alpha, std::int3
   }
 }
 
+UsageError critical_values_refusal(exact::Refusal refusal, std::string_view alpha_option,
+                                   std::string_view degrees_option) {
+  const bool about_alpha = refusal == exact::Refusal::alpha || refusal == exact::Refusal::alpha_unusable;
+  return UsageError{std::string(about_alpha ? alpha_option : degrees_option), std::string(exact::describe(refusal))};
+}
+
 std::variant<ValuesResult, UsageError> compute_values(const ValuesRequest& request) {
   ValuesResult result;
   result.legacy = request.legacy;
@@ -91,8 +97,7 @@ std::variant<ValuesResult, UsageError> compute_values(const ValuesRequest& reque
     // The library's rules for alpha and r hold for the dialogue's values too.
     const auto exact_values = exact::two_sided_critical_values(c.alpha, c.degrees);
     if (const exact::Refusal* refusal = std::get_if<exact::Refusal>(&exact_values)) {
-      const bool about_alpha = *refusal == exact::Refusal::alpha || *refusal == exact::Refusal::alpha_unusable;
-      return UsageError{about_alpha ? request.alpha_name : request.degrees_name, std::string(exact::describe(*refusal))};
+      return critical_values_refusal(*refusal, request.alpha_name, request.degrees_name);
     }
     const exact::CriticalValues& values = std::get<exact::CriticalValues>(exact_values);
     ValuesLine line{c.alpha, c.degrees, values.lower.statistic, values.upper.statistic};

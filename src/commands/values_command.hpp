@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct ValuesResult {
 };
 
 std::variant<ValuesResult, UsageError> compute_values(const ValuesRequest& request);
+
+// Why the library refused the critical values of alpha and r, as a usage error naming the option
+// it is about: alpha's for a level it cannot use, the degrees' otherwise.
+UsageError critical_values_refusal(exact::Refusal refusal, std::string_view alpha_option,
+                                   std::string_view degrees_option);
 
 // What the dialogue computes for a typed alpha (already read as the nearest double) and r: alpha
 // rounded to single precision, its tail probabilities (tail_probabilities) and the two

@@ -155,11 +155,9 @@ struct DirectTail {
   bool lower;
 };
 
-// P(a, y) by the power series y^a e^-y / Gamma(a+1) * sum y^k / ((a+1)...(a+k)), for y < a + 1,
-// where every term is smaller than the last after at most a few, and the sum converges
-// geometrically.
-DoubleDouble log_lower_by_series(double a, const Argument& x) {
-  const double y = x.y.high;
+// The power series' sum, sum_{k>=0} y^k / ((a+1)...(a+k)), for y < a + 1, where every term is
+// smaller than the last after at most a few, and the sum converges geometrically.
+double lower_series_sum(double a, double y) {
   double term = 1.0;
   double sum = 1.0;
   double compensation = 0.0;  // what the rounding of the sum has lost so far (Kahan)
@@ -177,6 +175,12 @@ DoubleDouble log_lower_by_series(double a, const Argument& x) {
     // close to 1: its sum, not the last term, must fall below the last bit.
     if (term * y < sum * epsilon * (denominator + 1.0 - y)) break;
   }
+  return sum;
+}
+
+// P(a, y) by the power series y^a e^-y / Gamma(a+1) * lower_series_sum(a, y), for y < a + 1.
+DoubleDouble log_lower_by_series(double a, const Argument& x) {
+  const double sum = lower_series_sum(a, x.y.high);
   return log_prefactor(a, x) + (logarithm(sum) - logarithm(a));
 }
 
@@ -378,20 +382,7 @@ LowerSeries lower_series_without_logs(double a, double y) {
     front = two_over_sqrt_pi * std::sqrt(y);
     for (double k = 1.0; k < a; k += 1.0) front *= y / (k + 0.5);
   }
-  double term = 1.0;
-  double sum = 1.0;
-  double compensation = 0.0;
-  double denominator = a;
-  for (int k = 1; k <= max_terms; ++k) {
-    denominator += 1.0;
-    term *= y / denominator;
-    const double corrected = term - compensation;
-    const double next_sum = sum + corrected;
-    compensation = (next_sum - sum) - corrected;
-    sum = next_sum;
-    if (term * y < sum * epsilon * (denominator + 1.0 - y)) break;
-  }
-  return {exponential(-y) * front, sum};
+  return {exponential(-y) * front, lower_series_sum(a, y)};
 }
 
 }  // namespace

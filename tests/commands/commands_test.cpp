@@ -16,6 +16,7 @@
 
 #include "commands/commands.hpp"
 #include "commands/output.hpp"
+#include "commands/values_command.hpp"
 #include "exact/global_test.hpp"
 #include "json_reader.hpp"
 #include "quantiles/quantiles.hpp"
@@ -781,6 +782,32 @@ TEST(RunCommand, NotACommandWritesNothing) {
   EXPECT_FALSE(run_command(none, text::Codeset::utf8, out, err).has_value());
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
+}  // namespace quiquadrado::commands
+
+namespace quiquadrado::commands {
+namespace {
+
+// valores takes at most most_lines pairs of ALFA GRAUS: that many give a line each, one more is
+// refused.
+TEST(ValuesLimit, AtMostTheLinesAllowedAsPairs) {
+  const auto pairs = [](std::size_t count) {
+    std::vector<std::string> words{"valores", "--formato", "csv"};
+    for (std::size_t i = 0; i < count; ++i) {
+      words.emplace_back("0,05");
+      words.push_back(std::to_string(1 + i % 100));
+    }
+    return words;
+  };
+  const CommandOutcome most = run_words(pairs(most_lines));
+  EXPECT_EQ(most.status, status_done) << most.err;
+  EXPECT_EQ(test_support::rows_of(most.out).size(), most_lines + 1);  // and the header
+  const CommandOutcome more = run_words(pairs(most_lines + 1));
+  EXPECT_EQ(more.status, status_error);
+  EXPECT_EQ(more.out, "");
+  EXPECT_NE(more.err.find("mais de 10000 linhas"), std::string::npos) << more.err;
 }
 
 }  // namespace
